@@ -1,0 +1,85 @@
+// Wires the subsystems to job control and holds the one place where the
+// program ends: End of Job (status 0) or a run-time error (its number).
+#include "app/program.hpp"
+
+#include <memory>
+
+#include "data/data_jobs.hpp"
+#include "engine/data_pass.hpp"
+#include "engine/regression.hpp"
+#include "job/configuration_dialogue.hpp"
+#include "job/console.hpp"
+#include "job/job_control.hpp"
+#include "job/runtime_error.hpp"
+#include "job/screen.hpp"
+#include "model/model_menu.hpp"
+
+namespace regstep {
+namespace {
+
+JobServices WireServices(ProgramState& state, Console& console) {
+  JobServices services;
+  services.keyboardEntry = [&] { KeyboardEntry(console, state.files); };
+  services.listObservationFile = [&] { ListObservationFile(console, state.files); };
+  services.correctOneRecord = [&] { CorrectOneRecord(console, state.files); };
+  services.configurationDialogue = [&] { ConfigurationDialogue(state.configuration, console); };
+  services.modelMenu = [&] {
+    return ModelMenu(
+        ModelContext{state.cards, console, state.files, state.configuration, state.mnemonics});
+  };
+  services.dataPass = [&] {
+    return RunDataPass(DataPassContext{state.cards, state.options, state.files, console,
+                                       state.input, state.model, state.accumulators});
+  };
+  services.runRegression = [&] {
+    return RunRegression(RegressionContext{state.accumulators, state.cards, state.options,
+                                           state.files, console, state.model});
+  };
+  services.resetFinFout = [&] {
+    state.cards.FIN = 0.0;
+    state.cards.FOUT = 0.0;
+  };
+  return services;
+}
+
+void WriteErrorLine(Console& console, const RuntimeError& error) {
+  Screen& screen = console.screen();
+  if (screen.cursorColumn() != 1) console.writeLine();
+  console.writeLine(RuntimeErrorLine(error));
+}
+
+}  // namespace
+
+int RunProgram(ProgramHost host) {
+  Screen screen;
+  Console console(screen, host.terminal, host.printer);
+  auto state = std::make_unique<ProgramState>();
+  int status = 0;
+  try {
+    // Start-up: the mnemonic tables, then the job options' first values.
+    state->mnemonics = BuildMnemonicTable();
+    state->options.residualTable = -1;
+    state->options.printerCopy = 0;
+    JobServices services = WireServices(*state, console);
+    RunJobControl(JobControlState{state->configuration, state->options, state->files},
+                  console, host.clock, host.titlePause, services);
+  } catch (const EndOfJob&) {
+    status = 0;
+  } catch (const RuntimeError& error) {
+    WriteErrorLine(console, error);
+    status = error.code();
+  }
+  // The job's files are closed here (whatever was written reaches the disk);
+  // a failure while closing after a run-time error cannot change the report.
+  try {
+    state.reset();
+  } catch (...) {
+  }
+  try {
+    host.terminal.show(screen);
+  } catch (...) {
+  }
+  return status;
+}
+
+}  // namespace regstep

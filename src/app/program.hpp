@@ -1,0 +1,38 @@
+// The whole program: its state (one instance of each record) and the run,
+// wired to a terminal, a printer and a clock.
+#pragma once
+
+#include "engine/accumulators.hpp"
+#include "job/configuration.hpp"
+#include "job/job_files.hpp"
+#include "job/printer.hpp"
+#include "job/terminal.hpp"
+#include "model/control_cards.hpp"
+#include "model/records.hpp"
+#include "model/transformations.hpp"
+
+namespace regstep {
+
+struct ProgramState {
+  Configuration configuration;
+  JobOptions options;
+  JobFiles files;
+  ControlCards cards;
+  MnemonicTable mnemonics;
+  InputRecord input;
+  ModelRecord model;
+  Accumulators accumulators;
+};
+
+struct ProgramHost {
+  Terminal& terminal;
+  PrinterDevice& printer;
+  Clock& clock;
+  bool titlePause = true;  // false when keys do not come from a person
+};
+
+// Runs the program from start-up to End of Job or a run-time error, in the
+// current directory. Returns the exit status: 0, or the error number.
+int RunProgram(ProgramHost host);
+
+}  // namespace regstep

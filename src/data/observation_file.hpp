@@ -1,0 +1,25 @@
+// The observation file: records of n reals read as number tokens across
+// lines, closed by the end record (-2, 0), written one record a line in the
+// fixed form of width 20 with 4 decimals.
+#pragma once
+
+#include <array>
+
+#include "job/text_file.hpp"
+#include "model/control_cards.hpp"
+
+namespace regstep {
+
+using RecordValues = std::array<double, kMaxValues>;
+
+// Reads n values into values[0..n-1], then skips the rest of the line.
+void ReadObservationRecord(TextFile& file, int n, RecordValues& values);
+// |v1 + 2| <= 0.001 and |v2| < 0.001.
+bool IsEndRecord(double v1, double v2);
+// n values, fixed 20.4, CR LF. A value wider than its field gets one blank
+// before it when it is not the first of its line, so the line reads back.
+void WriteObservationRecord(TextFile& file, const double* values, int n);
+// "-2.0E+00" then max(n, 2) times " 0.0E+00", CR LF.
+void WriteEndRecord(TextFile& file, int n);
+
+}  // namespace regstep

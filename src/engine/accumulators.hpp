@@ -1,0 +1,44 @@
+// The accumulators of one data pass: the observation count, the sums and the
+// full square of cross products of X1..XNV.
+//
+// To keep precision on data with large means and small spread, the sums are
+// gathered as deviations from the first retained observation (a shift that
+// leaves every corrected sum unchanged) in extended precision:
+//   C_ij - S_i S_j / n  =  D_ij - T_i T_j / n,   T_i = sum(X_i - c_i),
+//                                              D_ij = sum((X_i - c_i)(X_j - c_j)).
+#pragma once
+
+#include <array>
+
+#include "model/control_cards.hpp"
+#include "model/records.hpp"
+
+namespace regstep {
+
+class Accumulators {
+ public:
+  // Clears the sums and products of variables 1..nv, n := 0.
+  void clear(int nv);
+  // Adds one retained observation's X1..XNV.
+  void add(const ModelRecord& model);
+
+  int n() const { return n_; }                       // observations retained
+  int independentCount() const { return nv_ - 1; }   // NV - 1
+  int nv() const { return nv_; }
+
+  double S(int i) const;                  // sum of X_i
+  double C(int i, int j) const;           // sum of X_i X_j
+  double mean(int i) const;               // S_i / n
+  // C_ij - S_i S_j / n, computed from the shifted sums without cancellation.
+  double correctedProduct(int i, int j) const;
+
+ private:
+  using Wide = long double;
+  int n_ = 0;
+  int nv_ = 0;
+  std::array<Wide, kMaxRegressionVars> shift_{};
+  std::array<Wide, kMaxRegressionVars> sums_{};  // of X_i - c_i
+  std::array<std::array<Wide, kMaxRegressionVars>, kMaxRegressionVars> products_{};
+};
+
+}  // namespace regstep

@@ -1,0 +1,28 @@
+// The data pass: reads the observation file once, builds each observation's
+// model variables, drops zero sets on request, accumulates, writes loads.dat
+// and prints the control cards.
+#pragma once
+
+#include "engine/accumulators.hpp"
+#include "job/console.hpp"
+#include "job/job_files.hpp"
+#include "model/control_cards.hpp"
+#include "model/records.hpp"
+
+namespace regstep {
+
+struct DataPassContext {
+  const ControlCards& cards;
+  const JobOptions& options;
+  JobFiles& files;
+  Console& console;
+  InputRecord& input;
+  ModelRecord& model;
+  Accumulators& accumulators;
+};
+
+// True when the regression can follow; false after a value outside an
+// operator's domain, reported on one line (the job goes back to the model menu).
+bool RunDataPass(DataPassContext context);
+
+}  // namespace regstep

@@ -1,0 +1,25 @@
+// The stepwise regression (Efroymson's method on the correlation matrix),
+// its report, the table of residuals and the end-of-run question.
+#pragma once
+
+#include "engine/accumulators.hpp"
+#include "job/console.hpp"
+#include "job/job_files.hpp"
+#include "model/control_cards.hpp"
+#include "model/records.hpp"
+
+namespace regstep {
+
+struct RegressionContext {
+  Accumulators& accumulators;
+  ControlCards& cards;
+  const JobOptions& options;
+  JobFiles& files;
+  Console& console;
+  ModelRecord& model;
+};
+
+// Returns the EndOfRunChoice (1 after the degrees-of-freedom error).
+int RunRegression(RegressionContext context);
+
+}  // namespace regstep

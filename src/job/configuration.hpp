@@ -1,0 +1,37 @@
+// The configuration kept in korval.cfg: 11 fixed records of 30 bytes
+// (dataPath, workPath with a length byte; three colour bytes; the monitor as a
+// little-endian 16-bit word; five reserved records kept byte for byte).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace regstep {
+
+constexpr int kConfigRecordSize = 30;
+constexpr int kConfigRecordCount = 11;
+constexpr int kConfigFileSize = kConfigRecordSize * kConfigRecordCount;  // 330
+constexpr int kMaxConfigPath = 29;
+constexpr const char* kConfigFileName = "korval.cfg";
+
+using ConfigRecord = std::array<uint8_t, kConfigRecordSize>;
+
+struct Configuration {
+  std::string dataPath;       // directory of spare.dat, loads.dat, model.dat
+  std::string workPath;       // directory of work.fil
+  int16_t colourMonitor = 0;  // 1 colour, 0 monochrome
+  uint8_t foreground = 7;     // text colour
+  uint8_t background = 0;     // text background, used by the design dialogue
+  uint8_t highlight = 15;     // title screen and design dialogue
+  std::array<ConfigRecord, 5> reserved{};  // records 1, 2, 5, 10, 11 as read
+};
+
+// Reads the 11 records of fileName. Missing: RuntimeError 2; shorter than
+// 330 bytes: 100 at the record that cannot be read whole.
+Configuration LoadConfiguration(const std::string& fileName = kConfigFileName);
+// Writes exactly 330 bytes, replacing the file atomically.
+void SaveConfiguration(const Configuration& configuration,
+                       const std::string& fileName = kConfigFileName);
+
+}  // namespace regstep

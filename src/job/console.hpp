@@ -1,0 +1,77 @@
+// The console idioms that every dialogue shares: writing to the screen, report
+// lines copied to the printer, single-key answers (wait-while-blank), yes/no
+// questions, typed lines with echo and Backspace, and number answers taken as
+// tokens across typed lines.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "job/char_source.hpp"
+#include "job/printer.hpp"
+#include "job/screen.hpp"
+#include "job/terminal.hpp"
+
+namespace regstep {
+
+constexpr int kMaxTypedLine = 126;
+
+class Console {
+ public:
+  Console(Screen& screen, Terminal& terminal, PrinterDevice& printer);
+
+  Screen& screen() { return screen_; }
+  Terminal& terminal() { return terminal_; }
+
+  // Screen output.
+  void write(std::string_view text);
+  void writeLine(std::string_view text = {});  // text + CR LF
+  void blankLine();                            // one blank + CR LF
+  void gotoXY(int column, int row);
+  void writeAt(int column, int row, std::string_view text);  // go to, then write
+  void clearScreen();                          // clears the active window
+  void setTextColour(int colour);
+  void setBackground(int colour);
+
+  // Report lines: to the screen and, when printerCopy, the same text to the
+  // printer. A blank line is one blank and the line end on both.
+  void printLine(std::string_view text, bool printerCopy);
+  void printBlankLine(bool printerCopy);
+  void printerWrite(std::string_view raw);  // raw bytes, printer only
+
+  // Keys. readKey shows the screen, then waits for one key (no echo).
+  int readKey();
+  // Wait-while-blank: the first key other than the space bar; an extended
+  // key (0 and its second code) is passed over whole.
+  char keyAnswer();
+  int menuChoice();                                // keyAnswer() - '0'
+  int menuChoice(std::initializer_list<int> listed);  // waits for a listed choice
+  bool askYesDefaultNo();   // "Y/[N]": yes only for Y or y
+  bool askYesDefaultYes();  // "[Y]/N": no only for N or n
+  void waitForKey();
+
+  // Typed line answers: echo, Backspace, at most 126 characters, Enter moves
+  // the cursor to the start of the next line.
+  std::string readTypedLine();
+  // A text line answer: the rest of a pending typed line, else a new line.
+  std::string readTextLine();
+  // Number answers: the next token of the typed lines (a new line is read
+  // when the current one is used up, with no new prompt).
+  int16_t readInteger();
+  double readReal();
+  void discardRestOfLine();
+
+ private:
+  class KeyboardSource;
+  friend class KeyboardSource;
+  Screen& screen_;
+  Terminal& terminal_;
+  PrinterDevice& printer_;
+  std::string pending_;        // the typed line being taken apart, then CR
+  size_t pendingPos_ = 0;
+  bool hasPending_ = false;
+};
+
+}  // namespace regstep

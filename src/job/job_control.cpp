@@ -1,0 +1,181 @@
+// Start-up, the main menu, job start and the regression job loop.
+#include "job/job_control.hpp"
+
+#include "job/runtime_error.hpp"
+
+namespace regstep {
+namespace {
+
+constexpr int kMainRegression = 1;
+constexpr int kMainCorrection = 2;
+constexpr int kMainConfiguration = 3;
+constexpr int kMainEndOfJob = 4;
+
+constexpr int kInputKeyboard = 1;
+constexpr int kInputDataFile = 2;
+constexpr int kInputList = 3;
+constexpr int kInputCorrect = 4;
+
+void TitleScreen(const Configuration& configuration, Console& console, Clock& clock,
+                 bool titlePause) {
+  console.setTextColour(configuration.highlight);
+  console.clearScreen();
+  console.writeAt(26, 3, kTitleLine);
+  if (titlePause) clock.pauseMilliseconds(kTitlePauseMilliseconds);
+  console.clearScreen();
+  console.setTextColour(configuration.foreground);
+}
+
+int MainMenu(Console& console) {
+  console.clearScreen();
+  console.gotoXY(8, 4);
+  console.writeLine("SELECT :");
+  console.blankLine();
+  console.writeLine("          1 - Regression analysis");
+  console.writeLine("          2 - Data correction");
+  console.writeLine("          3 - Configuration");
+  console.write("          4 - End of Job");
+  // Keys that match no entry are passed over: the menu waits for a listed one.
+  return console.menuChoice({kMainRegression, kMainCorrection, kMainConfiguration,
+                             kMainEndOfJob});
+}
+
+void CloseIfOpen(TextFile& file) {
+  if (file.isOpen()) file.close();
+}
+
+// A data-file regression job may name its own observation file.
+void AskDataFile(Console& console, JobFiles& files) {
+  console.blankLine();
+  console.write("Use preset input file (SPARE.DAT) ?   [Y]/N  ");
+  if (console.askYesDefaultYes()) return;
+  console.blankLine();
+  console.blankLine();
+  console.write("Enter path + name of the data file :  ");
+  files.observationFileName = console.readTextLine();
+  files.observationFile.close();
+  files.observationFile.setName(files.observationFileName);
+  files.observationFile.openRead();
+}
+
+void AskInputSource(Console& console, JobOptions& options, JobFiles& files) {
+  console.gotoXY(8, 14);
+  console.writeLine("SELECT :");
+  console.blankLine();
+  if (options.jobKind == kMainRegression) {
+    console.writeLine("          1 - Keyboard input");
+    console.writeLine("          2 - Data file");
+    options.inputSource = static_cast<int16_t>(console.menuChoice({1, 2}));
+    if (options.inputSource == kInputDataFile) AskDataFile(console, files);
+  } else {
+    console.writeLine("          1 - List data file");
+    console.writeLine("          2 - Correct one record");
+    options.inputSource = static_cast<int16_t>(console.menuChoice({1, 2}) + 2);
+  }
+}
+
+void AskJobOptions(Console& console, JobOptions& options, JobFiles& files) {
+  AskInputSource(console, options, files);
+
+  console.blankLine();
+  console.blankLine();
+  console.writeLine("Is printing required ?   Y/[N]   :  ");
+  options.printerCopy = console.askYesDefaultNo() ? 1 : 0;
+
+  if (options.inputSource == kInputKeyboard || options.inputSource == kInputDataFile) {
+    console.clearScreen();
+    console.gotoXY(8, 4);
+    console.writeLine("Delete all sets containing  0.0   Y/[N] :  ");
+    options.deleteZeroSets = console.askYesDefaultNo() ? 1 : 2;
+  }
+
+  // In a data-correction job this is written over the main menu's row 6.
+  console.gotoXY(8, 6);
+  console.writeLine("Print Table of Residuals ?   Y/[N]  ");
+  options.residualTable = console.askYesDefaultNo() ? 1 : 0;
+}
+
+// Model menu, data pass and run, until End of Job; never returns.
+[[noreturn]] void RegressionJobLoop(JobFiles& files, const JobServices& services) {
+  for (;;) {
+    if (!services.modelMenu()) EndOfJobNow(files);
+    for (;;) {
+      if (!services.dataPass()) break;  // back to the model menu
+      const int choice = services.runRegression();
+      if (choice == 1) break;
+      if (choice == 3) EndOfJobNow(files);
+      services.resetFinFout();  // any other answer repeats with FIN = FOUT = 0
+    }
+  }
+}
+
+void RunJob(int jobKind, JobControlState& state, Console& console,
+            const JobServices& services) {
+  OpenJobFiles(state.configuration, state.files);
+  state.options.jobKind = static_cast<int16_t>(jobKind);
+  AskJobOptions(console, state.options, state.files);
+  switch (state.options.inputSource) {
+    case kInputKeyboard:
+      services.keyboardEntry();
+      state.files.observationFile.openRead();
+      RegressionJobLoop(state.files, services);
+    case kInputDataFile:
+      state.files.observationFile.openRead();
+      RegressionJobLoop(state.files, services);
+    case kInputList:
+      services.listObservationFile();
+      return;
+    case kInputCorrect:
+    default:
+      services.correctOneRecord();
+      return;
+  }
+}
+
+}  // namespace
+
+void OpenJobFiles(const Configuration& configuration, JobFiles& files) {
+  // Files of an earlier job are closed first, so all written reaches the disk.
+  CloseIfOpen(files.workFile);
+  CloseIfOpen(files.observationFile);
+  CloseIfOpen(files.transformedFile);
+
+  files.workFileName = configuration.workPath + "work.fil";
+  files.presetObservationFileName = configuration.dataPath + "spare.dat";
+  files.observationFileName = files.presetObservationFileName;
+  files.transformedFileName = configuration.dataPath + "loads.dat";
+  files.modelFileName = configuration.dataPath + "model.dat";
+
+  files.workFile.setName(files.workFileName);
+  files.observationFile.setName(files.observationFileName);
+  files.transformedFile.setName(files.transformedFileName);
+  files.workFile.openWrite();
+  files.observationFile.openRead();
+  files.transformedFile.openRead();
+}
+
+void EndOfJobNow(JobFiles& files) {
+  CloseIfOpen(files.workFile);
+  CloseIfOpen(files.observationFile);
+  CloseIfOpen(files.transformedFile);
+  throw EndOfJob{};
+}
+
+void RunJobControl(JobControlState state, Console& console, Clock& clock, bool titlePause,
+                   const JobServices& services) {
+  state.configuration = LoadConfiguration();
+  TitleScreen(state.configuration, console, clock, titlePause);
+  for (;;) {
+    const int choice = MainMenu(console);
+    if (choice == kMainEndOfJob) EndOfJobNow(state.files);
+    if (choice == kMainConfiguration) {
+      services.configurationDialogue();
+      // The dialogue leaves the new text colour; the menu clears in it.
+      console.setTextColour(state.configuration.foreground);
+    } else {
+      RunJob(choice, state, console, services);
+    }
+  }
+}
+
+}  // namespace regstep

@@ -1,0 +1,50 @@
+// Number text: the three written forms and the number-token reader, shared by
+// the screen, the printer and every file. Locale-free.
+//
+// Written forms (a text longer than its field is written whole, never cut):
+//   FormatInteger(v, w)     decimal digits, "-" for negatives, right-aligned in w.
+//   FormatFixed(v, w, d)    "-"? integer-part ["." d decimals], right-aligned in w;
+//                           rounded half away from zero at the last decimal;
+//                           at most 11 significant digits, further positions 0;
+//                           a negative value that rounds to zero keeps its "-".
+//   FormatScientific(v, w)  sign place (" " or "-"), d.ddd, "E", sign, 2 digits;
+//                           w - 6 significant digits clamped to 2..11, so the
+//                           text is w long for w = 8..17 and 8 long below 8.
+//
+// Token grammar (ReadRealToken / ReadIntegerToken):
+//   characters 0..32 are skipped, across line ends; end of input or code 26
+//   before a token gives 0; the token runs to the next character <= 32 and
+//   must be a whole number:
+//     real    ::= [+-] ( digits [ "." [digits] ] | "." digits ) [ (E|e) [+-] digits ]
+//                 exponent -63..63; a value beyond the range of reals is invalid
+//     integer ::= [+-] digits, -32768..32767
+//   an invalid token is RuntimeError 106.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "job/char_source.hpp"
+
+namespace regstep {
+
+std::string FormatInteger(long value, int width);
+std::string FormatFixed(double value, int width, int decimals);
+std::string FormatScientific(double value, int width);
+// Right-aligns text in width columns (a longer text is returned whole).
+std::string RightAlign(const std::string& text, int width);
+
+double ReadRealToken(CharSource& source);
+int16_t ReadIntegerToken(CharSource& source);
+// Passes every character up to and including the next CR and an LF directly
+// after it (a lone LF also ends a line); stops at the end of the input.
+void SkipRestOfLine(CharSource& source);
+// Every character up to, not including, the next CR (or lone LF) or the end of
+// the input, at most 255; then the rest of the line is skipped.
+std::string ReadTextLine(CharSource& source);
+
+// Parses one whole token; false when it is not a valid number of the grammar.
+bool ParseRealToken(const std::string& token, double& value);
+bool ParseIntegerToken(const std::string& token, int16_t& value);
+
+}  // namespace regstep

@@ -1,0 +1,103 @@
+// The 80x25 text screen model: cells of character and colour, the active
+// window, the cursor and the write rules. It is the truth; a terminal only
+// shows it. Rows and columns count from 1; cursor positions are relative to
+// the active window.
+//
+// Write rules: a printable character is put at the cursor, which moves right
+// and wraps to the next line at the window's right edge; CR (13) goes to the
+// window's first column; LF (10) goes down a line; below the window's last
+// line the window scrolls up (its top line is lost, a blank line in the
+// current background appears at the bottom). BS (8) moves one column left
+// within the line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace regstep {
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+struct Cell {
+  char ch = ' ';
+  uint8_t foreground = 7;  // 0..15 of the text palette
+  uint8_t background = 0;  // 0..7
+  bool blink = false;      // a text colour above 15 blinks
+  bool operator==(const Cell& other) const {
+    return ch == other.ch && foreground == other.foreground &&
+           background == other.background && blink == other.blink;
+  }
+  bool operator!=(const Cell& other) const { return !(*this == other); }
+};
+
+using ScreenRow = std::array<Cell, kScreenColumns>;
+
+struct Window {
+  int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;  // inclusive, absolute
+};
+
+class Screen {
+ public:
+  Screen();
+
+  // Confines writing, clearing and scrolling to the rectangle (absolute,
+  // inclusive); the cursor goes to the window's top left.
+  void setWindow(int left, int top, int right, int bottom);
+  const Window& window() const { return window_; }
+
+  void clearWindow();                 // in the current background; cursor to top left
+  void gotoXY(int column, int row);   // relative to the window; outside it: ignored
+  int cursorColumn() const;           // relative to the window
+  int cursorRow() const;
+  int absoluteCursorColumn() const { return cursorColumn_; }
+  int absoluteCursorRow() const { return cursorRow_; }
+
+  void setTextColour(int colour);     // above 15: colour mod 16, blinking
+  void setBackground(int colour);     // mod 8
+  const Cell& currentAttributes() const { return attributes_; }
+
+  void write(std::string_view text);
+  void writeLine(std::string_view text = {});  // text + CR LF
+
+  const Cell& cell(int column, int row) const;  // absolute
+  const ScreenRow& row(int row) const;          // absolute
+  std::string rowText(int row) const;           // 80 characters
+  std::string rowTextTrimmed(int row) const;    // trailing blanks removed
+
+  // Everything written, in order, as a plain text stream (CR LF kept as
+  // written). A clear or a go-to starts a new line in the stream when the
+  // stream is not at a line start. Terminals without a screen print it.
+  std::string takeTranscript();
+  const std::string& transcript() const { return transcript_; }
+
+  // Rows lost off the top of a window that spans the full width and begins
+  // at row 1, oldest first, with the row they were lost from the bottom of:
+  // a terminal scrolls its own display with them, so they reach its
+  // scrollback. At most kMaxScrolledRows are kept.
+  struct ScrolledRow {
+    ScreenRow cells;
+    int regionBottom;  // the window's last row when it scrolled
+  };
+  static constexpr size_t kMaxScrolledRows = 5000;
+  std::deque<ScrolledRow> takeScrolledRows();
+
+ private:
+  void putChar(char ch);
+  void lineFeed();
+  void scrollWindowUp();
+  void noteStreamBreak();
+
+  std::array<ScreenRow, kScreenRows> cells_;
+  Window window_;
+  int cursorColumn_ = 1;  // absolute
+  int cursorRow_ = 1;     // absolute
+  Cell attributes_;
+  std::string transcript_;
+  std::deque<ScrolledRow> scrolled_;
+};
+
+}  // namespace regstep

@@ -1,0 +1,31 @@
+// The seam between the program and its host: keys in, screen out, a pause.
+#pragma once
+
+namespace regstep {
+
+class Screen;
+
+// Key codes as the program sees them.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyCtrlZ = 26;
+constexpr int kKeyExtended = 0;  // an extended key: its second code follows
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // The next key code (0..255). An extended key is 0, then its second code.
+  // End of keyboard input throws RuntimeError 161 (device read fault).
+  virtual int readKey() = 0;
+  // Brings the display up to date with the screen model; called before
+  // every blocking key read and at exit.
+  virtual void show(Screen& screen) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual void pauseMilliseconds(int milliseconds) = 0;
+};
+
+}  // namespace regstep

@@ -1,0 +1,102 @@
+// Test support: a scripted terminal, an in-memory printer, a clock that does
+// not sleep, temporary folders, and the in-process session runner.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/program.hpp"
+#include "job/printer.hpp"
+#include "job/screen.hpp"
+#include "job/terminal.hpp"
+
+namespace regstep::test {
+
+// Keys from a script; "\r" is Enter. End of the script is a device read
+// fault (161), as at the end of piped keys. At every show() it keeps a copy
+// of the screen and the text written since.
+class ScriptedTerminal : public Terminal {
+ public:
+  explicit ScriptedTerminal(std::string keys) : keys_(std::move(keys)) {}
+  int readKey() override;
+  void show(Screen& screen) override;
+
+  const Screen& lastScreen() const { return last_; }
+  const std::vector<Screen>& screens() const { return screens_; }  // one per show()
+  const std::string& transcript() const { return transcript_; }   // everything written
+  size_t keysLeft() const { return keys_.size() - next_; }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+  Screen last_;
+  std::vector<Screen> screens_;
+  std::string transcript_;
+};
+
+class MemoryPrinter : public PrinterDevice {
+ public:
+  void write(std::string_view bytes) override { bytes_.append(bytes); }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class NoPauseClock : public Clock {
+ public:
+  void pauseMilliseconds(int milliseconds) override { paused_ += milliseconds; }
+  int paused() const { return paused_; }
+
+ private:
+  int paused_ = 0;
+};
+
+// A fresh folder under the build tree (or /tmp); removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  void write(const std::string& name, const std::string& bytes) const;  // as given
+  std::string read(const std::string& name) const;                      // whole file
+  bool exists(const std::string& name) const;
+  std::vector<std::string> list() const;  // names in the folder, sorted
+
+ private:
+  std::string path_;
+};
+
+// Lines joined with CR LF, each line ended: Crlf({"a", "b"}) == "a\r\nb\r\n".
+std::string Crlf(const std::vector<std::string>& lines);
+
+// A korval.cfg image: paths, colours, monitor; reserved records filled with
+// recognisable bytes.
+std::string ConfigBytes(const std::string& dataPath = "", const std::string& workPath = "",
+                        int foreground = 7, int background = 0, int highlight = 15,
+                        int colourMonitor = 0);
+
+// A ready folder: korval.cfg with empty paths, spare.dat (given), empty loads.dat,
+// model.dat holding the count 0.
+void PrepareFolder(const TempDir& dir, const std::string& spareDat = Crlf({"-2 0"}));
+
+struct SessionResult {
+  int status = 0;
+  ScriptedTerminal terminal{""};
+  std::string printer;
+  // The final screen's rows 1..25 with trailing blanks removed.
+  std::vector<std::string> rows() const;
+  const Screen& screen() const { return terminal.lastScreen(); }
+  std::string transcript() const { return terminal.transcript(); }
+};
+
+// Runs the whole program in dir with the given keys (title pause skipped).
+SessionResult RunSession(const TempDir& dir, const std::string& keys);
+
+// Trailing-blank-trimmed rows of a screen.
+std::vector<std::string> ScreenRows(const Screen& screen);
+
+}  // namespace regstep::test
