@@ -1,7 +1,284 @@
-// Placeholder until this part is built.
+// The own-design dialogue. Layout the user works within: X, Z and W are model
+// variables 1, 2 and 3 (entries 1..3), the user's entries follow, and a last
+// entry moves the raw Y value into variable NV = total + 1, so Y always enters
+// untransformed. FIN and FOUT are always 4.2 and 4.0.
+//
+// Screen: rows 1..5 the table heading in the highlight colour; rows 6..24 the
+// legend window (highlight background, text in the configured background
+// colour) with the legend on rows 18..23; rows 6..16 the entry window, where
+// each entry is asked. Answers that no run could use (a gap in the positions,
+// counts or variable numbers beyond the storage) are refused at once with one
+// line and asked again, so the user never loses the rest of the dialogue.
 #include "model/design_dialogue.hpp"
-#include <stdexcept>
+
+#include <array>
+
+#include "model/stored_models.hpp"
 
 namespace regstep {
-void DesignDialogue(ModelContext) { throw std::logic_error("DesignDialogue"); }
+namespace {
+
+constexpr const char* kTitlePrompt = "Enter title :  ";
+constexpr const char* kResidualPrompt = "Calculate Table of Residuals   Y/[N] :  ";
+constexpr const char* kValuesPrompt = "Enter no. of variables per database record :  ";
+constexpr const char* kXPrompt = "Select independent variable  X  position  :  ";
+constexpr const char* kZPrompt = "Select independent variable  Z  position  (0 - if none) :  ";
+constexpr const char* kWPrompt = "Select independent variable  W  position  (0 - if none) :  ";
+constexpr const char* kYPrompt = "Select dependent variable  Y  position  :  ";
+constexpr const char* kTableHeading =
+    "            T A B L E    O F    T R A N S F O R M A T I O N S";
+constexpr std::array<const char*, 3> kPositionLines = {
+    "The independent variable  X  is in position # ",
+    "The independent variable  Z  is in position # ",
+    "The independent variable  W  is in position # ",
+};
+constexpr const char* kLegendHeader =
+    " CODE     MEANING            CODE    MEANING             CODE   MEANING";
+constexpr const char* kOldPrompt = "Old variable #  (0 - terminates the selection) :  ";
+constexpr const char* kNewPrompt = "New variable # :  ";
+constexpr const char* kOperatorPrompt = "Operator for transformation (see below) :  ";
+constexpr const char* kSecondPrompt =
+    "No. of the second variable (V), or constant (K) -  (0  - if none) :  ";
+constexpr const char* kTotalPrompt = "Total number of independent variables in the model :  ";
+constexpr const char* kConstantsCountPrompt = "Enter no. of constants :   ";
+constexpr const char* kConstantsPrompt = "Enter all constants :  ";
+constexpr const char* kStorePrompt = "Store the model ?   Y/[N]  ";
+
+constexpr const char* kGapMessage = "The positions must be given without a gap: X, then Z, then W.";
+
+// The legend: mnemonic and meaning of each of the three columns per row.
+struct LegendItem {
+  const char* mnemonic;
+  const char* meaning;
+};
+constexpr std::array<std::array<LegendItem, 3>, 5> kLegend = {{
+    {{{">", "move"}, {"-", "negative"}, {"@", "inverse"}}},
+    {{{"+V", "add variable"}, {"+K", "add constant"}, {"LOG", "logarithm"}}},
+    {{{"-V", "subtract variable"}, {"-K", "subtract constant"}, {"EXP", "exponential"}}},
+    {{{"*V", "multiply by variable"}, {"*K", "multiply by constant"}, {"SQRT", "square root"}}},
+    {{{"/V", "divide by variable"}, {"/K", "divide by constant"}, {"^K", "to power of K"}}},
+}};
+constexpr std::array<int, 3> kMnemonicColumn = {2, 31, 59};
+constexpr std::array<int, 3> kMeaningColumn = {6, 35, 64};
+constexpr int kLastOwnEntry = kMaxTransformations - 1;  // entry 40 is kept for Y
+constexpr int kLegendStartRow = 17;                     // of the legend window
+
+// Puts text at a 1-based column of line, padding with blanks.
+void PutAt(std::string& line, int column, const std::string& text) {
+  if (static_cast<int>(line.size()) < column - 1) line.resize(column - 1, ' ');
+  line += text;
+}
+
+std::string Range(int low, int high) {
+  return "between " + std::to_string(low) + " and " + std::to_string(high);
+}
+
+// An integer answer that must lie in low..high: a value outside is refused
+// with message and the prompt is shown again on the next line.
+int16_t AskInteger(Console& console, const char* prompt, int low, int high,
+                   const std::string& message) {
+  for (;;) {
+    console.write(prompt);
+    const int16_t value = console.readInteger();
+    console.discardRestOfLine();
+    if (value >= low && value <= high) return value;
+    console.writeLine(message);
+  }
+}
+
+struct Positions {
+  int16_t x = 0, z = 0, w = 0, y = 0;
+};
+
+// Empty when the positions make a model: X, then Z, then W without a gap
+// (W keeps variable 3, and the user's entries start after the last one
+// given), each within the record.
+std::string PositionFault(const Positions& p, int NVAL) {
+  if (p.x == 0 || (p.z == 0 && p.w != 0)) return kGapMessage;
+  const auto inside = [NVAL](int v) { return v >= 1 && v <= NVAL; };
+  if (!inside(p.x) || !inside(p.y) || (p.z != 0 && !inside(p.z)) || (p.w != 0 && !inside(p.w)))
+    return "The positions must lie " + Range(1, NVAL) + " (Z and W may be 0).";
+  return {};
+}
+
+Positions AskPositions(Console& console, int NVAL) {
+  std::string fault;
+  for (;;) {
+    console.clearScreen();
+    if (!fault.empty()) console.writeLine(fault);
+    Positions p;
+    const auto ask = [&console](const char* prompt) {
+      console.write(prompt);
+      const int16_t value = console.readInteger();
+      console.discardRestOfLine();
+      return value;
+    };
+    p.x = ask(kXPrompt);
+    p.z = ask(kZPrompt);
+    p.w = ask(kWPrompt);
+    p.y = ask(kYPrompt);
+    fault = PositionFault(p, NVAL);
+    if (fault.empty()) return p;
+  }
+}
+
+// Empty when a run can use the entry: variables within X1..X50, a record
+// position within 1..NVAL for ">>", and a second operand that names a
+// variable (operators 4..7) or a constant (8..11 and 15).
+std::string EntryFault(const Transformation& e, int NVAL) {
+  const auto variable = [](int v) { return v >= 1 && v <= kMaxModelVariables; };
+  if (!variable(e.newVariable))
+    return "The new variable must lie " + Range(1, kMaxModelVariables) + ".";
+  if (e.code == kOpMoveInput && (e.oldVariable < 1 || e.oldVariable > NVAL))
+    return "A move from the record (>>) needs a position " + Range(1, NVAL) + ".";
+  if (!variable(e.oldVariable))
+    return "The old variable must lie " + Range(1, kMaxModelVariables) + ".";
+  if (e.code >= kOpAddVar && e.code <= kOpDivVar && !variable(e.second))
+    return "The second variable must lie " + Range(1, kMaxModelVariables) + ".";
+  const bool usesConstant = (e.code >= kOpAddConst && e.code <= kOpDivConst) || e.code == kOpPower;
+  if (usesConstant && (e.second < 1 || e.second > kMaxConstants))
+    return "The constant must be one of K1 to K" + std::to_string(kMaxConstants) + ".";
+  return {};
+}
+
+void ShowTransformationScreen(Console& console, const Configuration& colours,
+                              const std::array<std::string, 3>& texts) {
+  console.clearScreen();
+  console.setTextColour(colours.highlight);
+  console.writeLine(kTableHeading);
+  console.blankLine();
+  for (size_t v = 0; v < texts.size(); ++v) console.writeLine(kPositionLines[v] + texts[v]);
+}
+
+// The legend window, rows 6..24 in the highlight colour. Written from window
+// row 17, the six lines scroll the window up to stand on screen rows 18..23.
+void ShowLegend(Console& console, const Configuration& colours) {
+  console.screen().setWindow(1, 6, kScreenColumns, 24);
+  console.setBackground(colours.highlight);
+  console.setTextColour(colours.background);
+  console.clearScreen();
+  console.gotoXY(1, kLegendStartRow);
+  console.writeLine(kLegendHeader);
+  for (int r = 1; r <= static_cast<int>(kLegend.size()); ++r) console.writeLine(LegendRow(r));
+}
+
+// The user's own entries, from entry NTRAN + 1 up to entry 39; 0 as the old
+// variable ends them. A refused entry is asked again, its reason on the
+// window's first row.
+void AskOwnEntries(ModelContext& context) {
+  Console& console = context.console;
+  ControlCards& cards = context.cards;
+  std::string notice;
+  while (cards.NTRAN < kLastOwnEntry) {
+    const int i = cards.NTRAN + 1;
+    console.clearScreen();
+    if (!notice.empty()) console.writeAt(1, 1, notice);
+    console.gotoXY(1, 2);
+    console.write(kOldPrompt);
+    Transformation entry;
+    entry.oldVariable = console.readInteger();
+    console.discardRestOfLine();
+    if (entry.oldVariable == 0) return;
+    console.write(kNewPrompt);
+    entry.newVariable = console.readInteger();
+    console.discardRestOfLine();
+    console.write(kOperatorPrompt);
+    const std::string text = console.readTextLine();
+    entry.code = static_cast<int16_t>(MatchOperator(context.mnemonics, text, cards.entry(i).code));
+    console.write(kSecondPrompt);
+    entry.second = console.readInteger();
+    console.discardRestOfLine();
+    notice = EntryFault(entry, cards.NVAL);
+    if (!notice.empty()) {
+      notice = "Entry " + std::to_string(i) + " not taken: " + notice;
+      continue;
+    }
+    cards.entry(i) = entry;
+    cards.NTRAN = static_cast<int16_t>(i);
+  }
+}
+
+}  // namespace
+
+std::string LegendRow(int r) {
+  std::string line;
+  const auto& items = kLegend.at(r - 1);
+  for (size_t c = 0; c < items.size(); ++c) {
+    // "@" is the one mnemonic of the third column that stands a place further right.
+    const int column = (r == 1 && c == 2) ? kMnemonicColumn[c] + 1 : kMnemonicColumn[c];
+    PutAt(line, column, items[c].mnemonic);
+    PutAt(line, kMeaningColumn[c], items[c].meaning);
+  }
+  return line;
+}
+
+void DesignDialogue(ModelContext context) {
+  Console& console = context.console;
+  ControlCards& cards = context.cards;
+  const Configuration& colours = context.configuration;
+
+  console.clearScreen();
+  console.write(kTitlePrompt);
+  cards.title = console.readTextLine();
+  console.blankLine();
+  console.writeLine(kResidualPrompt);
+  cards.residualFlag = console.askYesDefaultNo() ? 1 : 0;
+  console.blankLine();
+  cards.NVAL = AskInteger(console, kValuesPrompt, 1, kMaxValues,
+                          "The number of values must lie " + Range(1, kMaxValues) + ".");
+
+  const Positions p = AskPositions(console, cards.NVAL);
+  const std::array<int16_t, 3> positions = {p.x, p.z, p.w};
+  std::array<std::string, 3> texts;
+  cards.NTRAN = 0;
+  for (int v = 1; v <= 3; ++v) {
+    const int16_t position = positions[v - 1];
+    if (position == 0) {
+      texts[v - 1] = "None";
+      continue;
+    }
+    ++cards.NTRAN;
+    cards.entry(v) = Transformation{kOpMoveInput, static_cast<int16_t>(v), position, 0};
+    texts[v - 1] = std::to_string(v);
+  }
+  cards.FIN = 4.2;
+  cards.FOUT = 4.0;
+
+  ShowTransformationScreen(console, colours, texts);
+  ShowLegend(console, colours);
+  console.screen().setWindow(1, 6, kScreenColumns, 16);
+  console.setBackground(colours.background);
+  console.setTextColour(colours.foreground);
+  AskOwnEntries(context);
+
+  // From here on the window is rows 1..24 for the rest of the program.
+  console.screen().setWindow(1, 1, kScreenColumns, 24);
+  console.clearScreen();
+  const int16_t total = AskInteger(console, kTotalPrompt, 0, kMaxRegressionVars - 1,
+                                   "The total must lie " + Range(0, kMaxRegressionVars - 1) + ".");
+  ++cards.NTRAN;
+  cards.NV = static_cast<int16_t>(total + 1);
+  cards.entry(cards.NTRAN) = Transformation{kOpMoveInput, cards.NV, p.y, 0};
+
+  console.blankLine();
+  cards.NCONS = AskInteger(console, kConstantsCountPrompt, 0, kMaxConstants,
+                           "The number of constants must lie " + Range(0, kMaxConstants) + ".");
+  console.blankLine();
+  if (cards.NCONS > 0) {
+    console.writeLine(kConstantsPrompt);
+    for (int k = 1; k <= cards.NCONS; ++k) cards.K(k) = console.readReal();
+    console.discardRestOfLine();
+  }
+
+  console.write(kStorePrompt);
+  if (console.askYesDefaultNo()) {
+    std::string refusal;
+    if (!StoreModel(cards, context.files.modelFileName, context.files.workFile, &refusal)) {
+      console.writeLine();
+      console.writeLine(refusal);
+      console.waitForKey();
+    }
+  }
+}
+
 }  // namespace regstep
