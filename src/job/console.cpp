@@ -1,31 +1,225 @@
-// Placeholder until this part is built.
+// The console idioms: screen output, report lines with their printer copy,
+// single-key answers, typed lines and number answers over the typed lines.
 #include "job/console.hpp"
-#include <stdexcept>
+
+#include <algorithm>
+
+#include "job/number_text.hpp"
 
 namespace regstep {
+namespace {
+
+constexpr int kKeySpace = ' ';
+constexpr int kKeyDelete = 127;  // what many keyboards send for Backspace
+
+bool IsBackspace(int key) {
+  return key == kKeyBackspace || key == kKeyDelete;
+}
+
+char UpperCase(char ch) {
+  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+}  // namespace
+
+// The typed lines as one stream of characters for the token reader: the
+// pending typed line followed by its CR; when it is used up, the next typed
+// line is read (no prompt is written).
+class Console::KeyboardSource : public CharSource {
+ public:
+  explicit KeyboardSource(Console& console) : console_(console) {}
+
+  int peek() override {
+    fill();
+    return static_cast<unsigned char>(console_.pending_[console_.pendingPos_]);
+  }
+  int get() override {
+    fill();
+    return static_cast<unsigned char>(console_.pending_[console_.pendingPos_++]);
+  }
+  std::string sourceName() const override { return "keyboard"; }
+
+ private:
+  void fill() {
+    while (!console_.hasPending_ || console_.pendingPos_ >= console_.pending_.size()) {
+      console_.pending_ = console_.readTypedLine() + "\r";
+      console_.pendingPos_ = 0;
+      console_.hasPending_ = true;
+    }
+  }
+  Console& console_;
+};
+
 Console::Console(Screen& screen, Terminal& terminal, PrinterDevice& printer)
     : screen_(screen), terminal_(terminal), printer_(printer) {}
-void Console::write(std::string_view text) { screen_.write(text); }
-void Console::writeLine(std::string_view text) { screen_.writeLine(text); }
-void Console::blankLine() { screen_.writeLine(" "); }
-void Console::gotoXY(int column, int row) { screen_.gotoXY(column, row); }
-void Console::writeAt(int column, int row, std::string_view text) { gotoXY(column, row); write(text); }
-void Console::clearScreen() { screen_.clearWindow(); }
-void Console::setTextColour(int colour) { screen_.setTextColour(colour); }
-void Console::setBackground(int colour) { screen_.setBackground(colour); }
-void Console::printLine(std::string_view text, bool) { writeLine(text); }
-void Console::printBlankLine(bool) { blankLine(); }
-void Console::printerWrite(std::string_view raw) { printer_.write(raw); }
-int Console::readKey() { terminal_.show(screen_); return terminal_.readKey(); }
-char Console::keyAnswer() { int k = ' '; while (k == ' ') k = readKey(); return static_cast<char>(k); }
-int Console::menuChoice() { return keyAnswer() - '0'; }
-int Console::menuChoice(std::initializer_list<int>) { return menuChoice(); }
-bool Console::askYesDefaultNo() { char c = keyAnswer(); return c == 'y' || c == 'Y'; }
-bool Console::askYesDefaultYes() { char c = keyAnswer(); return !(c == 'n' || c == 'N'); }
-void Console::waitForKey() { keyAnswer(); }
-std::string Console::readTypedLine() { throw std::logic_error("readTypedLine"); }
-std::string Console::readTextLine() { throw std::logic_error("readTextLine"); }
-int16_t Console::readInteger() { throw std::logic_error("readInteger"); }
-double Console::readReal() { throw std::logic_error("readReal"); }
-void Console::discardRestOfLine() {}
+
+void Console::write(std::string_view text) {
+  screen_.write(text);
+}
+void Console::writeLine(std::string_view text) {
+  screen_.writeLine(text);
+}
+void Console::blankLine() {
+  screen_.writeLine(" ");
+}
+void Console::gotoXY(int column, int row) {
+  screen_.gotoXY(column, row);
+}
+
+void Console::writeAt(int column, int row, std::string_view text) {
+  gotoXY(column, row);
+  write(text);
+}
+
+void Console::clearScreen() {
+  screen_.clearWindow();
+}
+void Console::setTextColour(int colour) {
+  screen_.setTextColour(colour);
+}
+void Console::setBackground(int colour) {
+  screen_.setBackground(colour);
+}
+
+void Console::printLine(std::string_view text, bool printerCopy) {
+  writeLine(text);
+  if (printerCopy) {
+    std::string line(text);
+    line += "\r\n";
+    printer_.write(line);
+  }
+}
+
+void Console::printBlankLine(bool printerCopy) {
+  printLine(" ", printerCopy);
+}
+
+void Console::printerWrite(std::string_view raw) {
+  printer_.write(raw);
+}
+
+int Console::readKey() {
+  terminal_.show(screen_);
+  return terminal_.readKey();
+}
+
+char Console::keyAnswer() {
+  for (;;) {
+    const int key = readKey();
+    if (key == kKeySpace) continue;
+    if (key == kKeyExtended) {
+      readKey();  // the second code of a function or cursor key
+      continue;
+    }
+    return static_cast<char>(key);
+  }
+}
+
+int Console::menuChoice() {
+  return keyAnswer() - '0';
+}
+
+int Console::menuChoice(std::initializer_list<int> listed) {
+  for (;;) {
+    const int choice = menuChoice();
+    if (std::find(listed.begin(), listed.end(), choice) != listed.end()) return choice;
+  }
+}
+
+bool Console::askYesDefaultNo() {
+  return UpperCase(keyAnswer()) == 'Y';
+}
+bool Console::askYesDefaultYes() {
+  return UpperCase(keyAnswer()) != 'N';
+}
+void Console::waitForKey() {
+  keyAnswer();
+}
+
+void Console::eraseLastEcho() {
+  // Back over the last echoed character, blank it, and stand on it again.
+  // When the echo had wrapped, the character is the last of the line above.
+  const int column = screen_.cursorColumn();
+  const int row = screen_.cursorRow();
+  if (column > 1) {
+    screen_.write("\b \b");
+  } else if (row > 1) {
+    const int lastColumn = screen_.window().right - screen_.window().left + 1;
+    screen_.gotoXY(lastColumn, row - 1);
+    screen_.write(" ");
+    screen_.gotoXY(lastColumn, row - 1);
+  }
+}
+
+std::string Console::readTypedLine() {
+  std::string line;
+  for (;;) {
+    const int key = readKey();
+    if (key == kKeyEnter) {
+      screen_.write("\r\n");
+      return line;
+    }
+    if (key == kKeyExtended) {
+      readKey();  // an extended key is no character of the line
+      continue;
+    }
+    if (IsBackspace(key)) {
+      if (!line.empty()) {
+        line.pop_back();
+        eraseLastEcho();
+      }
+      continue;
+    }
+    // Ctrl-Z is kept: the token reader takes it as the end of the input.
+    if (key < kKeySpace && key != kKeyCtrlZ) continue;
+    if (static_cast<int>(line.size()) >= kMaxTypedLine) continue;
+    const char ch = static_cast<char>(key);
+    line.push_back(ch);
+    screen_.write(std::string_view(&ch, 1));
+  }
+}
+
+std::string Console::readTextLine() {
+  std::string text;
+  // A typed line counts as pending while more than its closing CR is left.
+  if (hasPending_ && pendingPos_ + 1 < pending_.size()) {
+    text = pending_.substr(pendingPos_, pending_.size() - 1 - pendingPos_);
+  } else {
+    text = readTypedLine();
+  }
+  hasPending_ = false;
+  // The text ends where the input ends: at a Ctrl-Z.
+  const size_t end = text.find(static_cast<char>(kKeyCtrlZ));
+  if (end != std::string::npos) text.erase(end);
+  return text;
+}
+
+void Console::afterToken() {
+  // A token read that met the Ctrl-Z (end of input, read as 0) uses the line
+  // up, so the next number answer waits for a new typed line instead of
+  // meeting the same end of input again.
+  const char ctrlZ = static_cast<char>(kKeyCtrlZ);
+  const bool atEnd = pendingPos_ < pending_.size() && pending_[pendingPos_] == ctrlZ;
+  const bool pastEnd = pendingPos_ > 0 && pending_[pendingPos_ - 1] == ctrlZ;
+  if (atEnd || pastEnd) hasPending_ = false;
+}
+
+int16_t Console::readInteger() {
+  KeyboardSource source(*this);
+  const int16_t value = ReadIntegerToken(source);
+  afterToken();
+  return value;
+}
+
+double Console::readReal() {
+  KeyboardSource source(*this);
+  const double value = ReadRealToken(source);
+  afterToken();
+  return value;
+}
+
+void Console::discardRestOfLine() {
+  hasPending_ = false;
+}
+
 }  // namespace regstep

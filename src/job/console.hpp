@@ -31,7 +31,7 @@ class Console {
   void blankLine();                            // one blank + CR LF
   void gotoXY(int column, int row);
   void writeAt(int column, int row, std::string_view text);  // go to, then write
-  void clearScreen();                          // clears the active window
+  void clearScreen();                                        // clears the active window
   void setTextColour(int colour);
   void setBackground(int colour);
 
@@ -46,16 +46,19 @@ class Console {
   // Wait-while-blank: the first key other than the space bar; an extended
   // key (0 and its second code) is passed over whole.
   char keyAnswer();
-  int menuChoice();                                // keyAnswer() - '0'
+  int menuChoice();                                   // keyAnswer() - '0'
   int menuChoice(std::initializer_list<int> listed);  // waits for a listed choice
-  bool askYesDefaultNo();   // "Y/[N]": yes only for Y or y
-  bool askYesDefaultYes();  // "[Y]/N": no only for N or n
+  bool askYesDefaultNo();                             // "Y/[N]": yes only for Y or y
+  bool askYesDefaultYes();                            // "[Y]/N": no only for N or n
   void waitForKey();
 
   // Typed line answers: echo, Backspace, at most 126 characters, Enter moves
-  // the cursor to the start of the next line.
+  // the cursor to the start of the next line. Extended keys and control keys
+  // are ignored, except Ctrl-Z, kept as the end-of-input character.
   std::string readTypedLine();
-  // A text line answer: the rest of a pending typed line, else a new line.
+  // A text line answer: the rest of a pending typed line (one a number was
+  // taken from, with more than its line end left), else a new typed line; it
+  // ends at a Ctrl-Z.
   std::string readTextLine();
   // Number answers: the next token of the typed lines (a new line is read
   // when the current one is used up, with no new prompt).
@@ -66,10 +69,12 @@ class Console {
  private:
   class KeyboardSource;
   friend class KeyboardSource;
+  void eraseLastEcho();
+  void afterToken();
   Screen& screen_;
   Terminal& terminal_;
   PrinterDevice& printer_;
-  std::string pending_;        // the typed line being taken apart, then CR
+  std::string pending_;  // the typed line being taken apart, then CR
   size_t pendingPos_ = 0;
   bool hasPending_ = false;
 };

@@ -1,26 +1,180 @@
-// Placeholder until this part is built.
+// The 80x25 screen model and its write rules.
+//
+// Wrap rule, as on the classic text console: writing a character in the
+// window's last column moves the cursor at once to the first column of the
+// next line, scrolling the window when that was its last line. So a text that
+// fills a line exactly leaves the cursor at the start of the next one, and a
+// character written in the bottom right corner scrolls the window.
 #include "job/screen.hpp"
-#include <stdexcept>
+
+#include <algorithm>
 
 namespace regstep {
-Screen::Screen() {}
-void Screen::setWindow(int, int, int, int) {}
-void Screen::clearWindow() {}
-void Screen::gotoXY(int, int) {}
-int Screen::cursorColumn() const { return 1; }
-int Screen::cursorRow() const { return 1; }
-void Screen::setTextColour(int) {}
-void Screen::setBackground(int) {}
-void Screen::write(std::string_view text) { transcript_ += text; }
-void Screen::writeLine(std::string_view text) { transcript_ += text; transcript_ += "\r\n"; }
-const Cell& Screen::cell(int column, int row) const { return cells_.at(row - 1).at(column - 1); }
-const ScreenRow& Screen::row(int row) const { return cells_.at(row - 1); }
-std::string Screen::rowText(int) const { return std::string(80, ' '); }
-std::string Screen::rowTextTrimmed(int) const { return {}; }
-std::string Screen::takeTranscript() { std::string t; t.swap(transcript_); return t; }
-std::deque<Screen::ScrolledRow> Screen::takeScrolledRows() { std::deque<ScrolledRow> r; r.swap(scrolled_); return r; }
-void Screen::putChar(char) {}
-void Screen::lineFeed() {}
-void Screen::scrollWindowUp() {}
-void Screen::noteStreamBreak() {}
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kBackspace = 8;
+
+bool IsPrintable(char ch) {
+  return static_cast<unsigned char>(ch) >= 32;
+}
+
+bool InsideScreen(int column, int row) {
+  return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
+}
+
+}  // namespace
+
+Screen::Screen() {
+  for (auto& line : cells_) line.fill(attributes_);
+}
+
+void Screen::setWindow(int left, int top, int right, int bottom) {
+  // A rectangle that is empty or leaves the screen is not a window: the
+  // current one stays.
+  if (!InsideScreen(left, top) || !InsideScreen(right, bottom)) return;
+  if (left > right || top > bottom) return;
+  window_ = Window{left, top, right, bottom};
+  cursorColumn_ = left;
+  cursorRow_ = top;
+}
+
+void Screen::clearWindow() {
+  noteStreamBreak();
+  Cell blank = attributes_;
+  blank.ch = ' ';
+  for (int r = window_.top; r <= window_.bottom; ++r)
+    for (int c = window_.left; c <= window_.right; ++c) cells_[r - 1][c - 1] = blank;
+  cursorColumn_ = window_.left;
+  cursorRow_ = window_.top;
+}
+
+void Screen::gotoXY(int column, int row) {
+  const int absColumn = window_.left + column - 1;
+  const int absRow = window_.top + row - 1;
+  if (column < 1 || row < 1 || absColumn > window_.right || absRow > window_.bottom) return;
+  if (absRow != cursorRow_) noteStreamBreak();
+  cursorColumn_ = absColumn;
+  cursorRow_ = absRow;
+}
+
+int Screen::cursorColumn() const {
+  return cursorColumn_ - window_.left + 1;
+}
+int Screen::cursorRow() const {
+  return cursorRow_ - window_.top + 1;
+}
+
+void Screen::setTextColour(int colour) {
+  const int value = ((colour % 256) + 256) % 256;  // the colour is a byte
+  attributes_.foreground = static_cast<uint8_t>(value % 16);
+  attributes_.blink = value > 15;
+}
+
+void Screen::setBackground(int colour) {
+  attributes_.background = static_cast<uint8_t>(((colour % 8) + 8) % 8);
+}
+
+void Screen::write(std::string_view text) {
+  if (text.empty()) return;
+  transcript_.append(text);
+  atStreamLineStart_ = text.back() == kLineFeed;
+  for (char ch : text) putChar(ch);
+}
+
+void Screen::writeLine(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
+const Cell& Screen::cell(int column, int row) const {
+  return cells_.at(row - 1).at(column - 1);
+}
+
+const ScreenRow& Screen::row(int row) const {
+  return cells_.at(row - 1);
+}
+
+std::string Screen::rowText(int row) const {
+  std::string text;
+  text.reserve(kScreenColumns);
+  for (const Cell& c : cells_.at(row - 1)) text.push_back(c.ch);
+  return text;
+}
+
+std::string Screen::rowTextTrimmed(int row) const {
+  std::string text = rowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string Screen::takeTranscript() {
+  std::string taken;
+  taken.swap(transcript_);
+  return taken;
+}
+
+std::deque<Screen::ScrolledRow> Screen::takeScrolledRows() {
+  std::deque<ScrolledRow> taken;
+  taken.swap(scrolled_);
+  return taken;
+}
+
+void Screen::putChar(char ch) {
+  switch (ch) {
+    case kCarriageReturn:
+      cursorColumn_ = window_.left;
+      return;
+    case kLineFeed:
+      lineFeed();
+      return;
+    case kBackspace:
+      if (cursorColumn_ > window_.left) --cursorColumn_;
+      return;
+    default:
+      break;
+  }
+  if (!IsPrintable(ch)) return;  // the bell and other control characters show nothing
+  Cell& target = cells_[cursorRow_ - 1][cursorColumn_ - 1];
+  target = attributes_;
+  target.ch = ch;
+  if (++cursorColumn_ > window_.right) {
+    cursorColumn_ = window_.left;
+    lineFeed();
+  }
+}
+
+void Screen::lineFeed() {
+  if (cursorRow_ < window_.bottom)
+    ++cursorRow_;
+  else
+    scrollWindowUp();
+}
+
+void Screen::scrollWindowUp() {
+  // Only a window anchored at the top of the full screen feeds a terminal's
+  // scrollback: what leaves it leaves the display for good.
+  if (window_.top == 1 && window_.left == 1 && window_.right == kScreenColumns) {
+    scrolled_.push_back(ScrolledRow{cells_[0], window_.bottom});
+    while (scrolled_.size() > kMaxScrolledRows) scrolled_.pop_front();
+  }
+  for (int r = window_.top; r < window_.bottom; ++r)
+    std::copy(cells_[r].begin() + (window_.left - 1), cells_[r].begin() + window_.right,
+              cells_[r - 1].begin() + (window_.left - 1));
+  Cell blank = attributes_;
+  blank.ch = ' ';
+  std::fill(cells_[window_.bottom - 1].begin() + (window_.left - 1),
+            cells_[window_.bottom - 1].begin() + window_.right, blank);
+}
+
+void Screen::noteStreamBreak() {
+  // Keeps the plain text stream readable: a jump to another line of the
+  // screen starts a new line in the stream.
+  if (!atStreamLineStart_) {
+    transcript_ += "\r\n";
+    atStreamLineStart_ = true;
+  }
+}
+
 }  // namespace regstep

@@ -3,12 +3,13 @@
 // shows it. Rows and columns count from 1; cursor positions are relative to
 // the active window.
 //
-// Write rules: a printable character is put at the cursor, which moves right
-// and wraps to the next line at the window's right edge; CR (13) goes to the
-// window's first column; LF (10) goes down a line; below the window's last
-// line the window scrolls up (its top line is lost, a blank line in the
+// Write rules: a printable character is put at the cursor, which moves right;
+// after a character in the window's last column the cursor goes at once to
+// the first column of the next line (scrolling at the bottom), as on the
+// classic text console. CR (13) goes to the window's first column; LF (10)
+// goes down a line; below the window's last line the window scrolls up (its top line is lost, a blank line in the
 // current background appears at the bottom). BS (8) moves one column left
-// within the line.
+// within the line. The bell (7) and other control characters show nothing.
 #pragma once
 
 #include <array>
@@ -28,8 +29,8 @@ struct Cell {
   uint8_t background = 0;  // 0..7
   bool blink = false;      // a text colour above 15 blinks
   bool operator==(const Cell& other) const {
-    return ch == other.ch && foreground == other.foreground &&
-           background == other.background && blink == other.blink;
+    return ch == other.ch && foreground == other.foreground && background == other.background &&
+           blink == other.blink;
   }
   bool operator!=(const Cell& other) const { return !(*this == other); }
 };
@@ -49,15 +50,15 @@ class Screen {
   void setWindow(int left, int top, int right, int bottom);
   const Window& window() const { return window_; }
 
-  void clearWindow();                 // in the current background; cursor to top left
-  void gotoXY(int column, int row);   // relative to the window; outside it: ignored
-  int cursorColumn() const;           // relative to the window
+  void clearWindow();                // in the current background; cursor to top left
+  void gotoXY(int column, int row);  // relative to the window; outside it: ignored
+  int cursorColumn() const;          // relative to the window
   int cursorRow() const;
   int absoluteCursorColumn() const { return cursorColumn_; }
   int absoluteCursorRow() const { return cursorRow_; }
 
-  void setTextColour(int colour);     // above 15: colour mod 16, blinking
-  void setBackground(int colour);     // mod 8
+  void setTextColour(int colour);  // above 15: colour mod 16, blinking
+  void setBackground(int colour);  // mod 8
   const Cell& currentAttributes() const { return attributes_; }
 
   void write(std::string_view text);
@@ -97,6 +98,7 @@ class Screen {
   int cursorRow_ = 1;     // absolute
   Cell attributes_;
   std::string transcript_;
+  bool atStreamLineStart_ = true;  // the transcript ends with a line end (or nothing yet)
   std::deque<ScrolledRow> scrolled_;
 };
 
