@@ -1,0 +1,376 @@
+// The stored-models file: its written layout, the token reading of hand-made
+// files, storing through the work file (atomically), and selecting a model.
+#include "model/stored_models.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "job/runtime_error.hpp"
+#include "model/dialogue_rig.hpp"
+
+namespace regstep::test {
+namespace {
+
+// A model with two constants, one of them negative and one needing an exponent.
+ControlCards TwoConstantModel() {
+  ControlCards c;
+  c.title = "Y on X and X/1000";
+  c.residualFlag = 1;
+  c.NVAL = 3;
+  c.NV = 3;
+  c.NTRAN = 3;
+  c.NCONS = 2;
+  c.FIN = 4.2;
+  c.FOUT = 4.0;
+  c.entry(1) = {1, 1, 2, 0};
+  c.entry(2) = {11, 2, 1, 1};
+  c.entry(3) = {1, 3, 3, 0};
+  c.K(1) = 1000.0;
+  c.K(2) = -0.5;
+  return c;
+}
+
+ControlCards NoConstantModel() {
+  ControlCards c;
+  c.title = "Plain";
+  c.NVAL = 2;
+  c.NV = 2;
+  c.NTRAN = 2;
+  c.FIN = 4.2;
+  c.FOUT = 4.0;
+  c.entry(1) = {1, 1, 1, 0};
+  c.entry(2) = {1, 2, 2, 0};
+  return c;
+}
+
+const std::vector<std::string> kTwoConstantLines = {
+    "Y on X and X/1000", "   1    3    3    3    2   4.200   4.000",
+    "   1   1   2   0",  "  11   2   1   1",
+    "   1   3   3   0",  " 1.00000E+03  -5.00000E-01",
+};
+const std::vector<std::string> kNoConstantLines = {
+    "Plain",
+    "   0    2    2    2    0   4.200   4.000",
+    "   1   1   1   0",
+    "   1   2   2   0",
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void ExpectSameModel(const ControlCards& want, const ControlCards& got) {
+  EXPECT_EQ(want.title, got.title);
+  EXPECT_EQ(want.residualFlag, got.residualFlag);
+  EXPECT_EQ(want.NVAL, got.NVAL);
+  EXPECT_EQ(want.NV, got.NV);
+  EXPECT_EQ(want.NTRAN, got.NTRAN);
+  EXPECT_EQ(want.NCONS, got.NCONS);
+  EXPECT_DOUBLE_EQ(want.FIN, got.FIN);
+  EXPECT_DOUBLE_EQ(want.FOUT, got.FOUT);
+  for (int i = 1; i <= want.NTRAN; ++i) EXPECT_EQ(want.entry(i), got.entry(i)) << "entry " << i;
+  for (int k = 1; k <= want.NCONS; ++k) EXPECT_DOUBLE_EQ(want.K(k), got.K(k)) << "K" << k;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { work.setName(dir.file("work.fil")); }
+  std::string modelFile() const { return dir.file("model.dat"); }
+  TempDir dir;
+  TextFile work;
+};
+
+// --- Storing -------------------------------------------------------------
+
+TEST_F(StoreTest, FirstStoreIntoEmptyFileThenSecondAppendsAfterIt) {
+  dir.write("model.dat", Crlf({"   0"}));
+  ASSERT_TRUE(StoreModel(TwoConstantModel(), modelFile(), work));
+  EXPECT_EQ(Crlf(Join({"   1"}, kTwoConstantLines)), dir.read("model.dat"));
+
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
+  // The work file keeps the same models without the count line.
+  work.close();
+  EXPECT_EQ(Crlf(Join(kTwoConstantLines, kNoConstantLines)), dir.read("work.fil"));
+}
+
+TEST_F(StoreTest, HandMadeFileIsReadByTokensAndRewrittenInStandardColumns) {
+  // Tabs between numbers, the control numbers spread over two lines, a note
+  // after the seventh number, a threshold without decimals, a lone LF.
+  dir.write("model.dat",
+            " 1  \r\n"
+            "Hand\tmade\r\n"
+            "0\t2\t2\r\n"
+            "  2 0 4.2 4 thresholds as usual\r\n"
+            "1 1 1 0\n"
+            "1\t2\t2\t0\r\n");
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  EXPECT_EQ(Crlf(Join({"   2", "Hand\tmade", "   0    2    2    2    0   4.200   4.000",
+                       "   1   1   1   0", "   1   2   2   0"},
+                      kNoConstantLines)),
+            dir.read("model.dat"));
+}
+
+TEST_F(StoreTest, NegativeCountIsAnEmptyStoreSoTheNewModelIsNotHidden) {
+  dir.write("model.dat", Crlf({"  -3"}));
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  EXPECT_EQ(Crlf(Join({"   1"}, kNoConstantLines)), dir.read("model.dat"));
+}
+
+TEST_F(StoreTest, MalformedOldModelLeavesTheFileAsItWasAndNoTemporary) {
+  const std::string before =
+      Crlf({"   2", "Good", "   0    1    1    1    0   4.200   4.000", "   1   1   1   0",
+            "Bad comma", "   0    1    1    1    0   4,200   4.000", "   1   1   1   0"});
+  dir.write("model.dat", before);
+  try {
+    StoreModel(NoConstantModel(), modelFile(), work);
+    FAIL() << "a malformed number was accepted";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(kInvalidNumber, error.code());
+  }
+  work.close();
+  EXPECT_EQ(before, dir.read("model.dat"));
+  EXPECT_EQ((std::vector<std::string>{"model.dat", "work.fil"}), dir.list());
+}
+
+TEST_F(StoreTest, MissingModelFileIsFileNotFound) {
+  try {
+    StoreModel(NoConstantModel(), modelFile(), work);
+    FAIL() << "no error for a missing model file";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(kFileNotFound, error.code());
+  }
+  EXPECT_FALSE(dir.exists("model.dat"));
+}
+
+TEST_F(StoreTest, ModelTooLargeToSelectIsStillCopiedWhole) {
+  std::vector<std::string> big = {"   1", "Big", "   0    1   41   41    0   4.200   4.000"};
+  for (int i = 1; i <= 41; ++i) big.push_back("  16   1   1   0");
+  dir.write("model.dat", Crlf(big));
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  big[0] = "   2";
+  EXPECT_EQ(Crlf(Join(big, kNoConstantLines)), dir.read("model.dat"));
+}
+
+// --- One model's layout ----------------------------------------------------
+
+// Numbers that fill or overflow their columns get one blank in front, so that
+// they never join the field before them; they read back as written.
+TEST_F(StoreTest, WideNumbersStayApartAndReadBack) {
+  struct Case {
+    const char* what;
+    ControlCards cards;
+    const char* controlLine;
+    const char* entryLine;
+  };
+  ControlCards base = NoConstantModel();
+  base.NTRAN = 1;
+  std::vector<Case> cases;
+  {
+    Case c{"FIN of 100000", base, "   0    2    2    1    0 100000.000   4.000",
+           "   1   1   1   0"};
+    c.cards.FIN = 100000;
+    cases.push_back(c);
+  }
+  {
+    Case c{"FOUT filling 8 columns", base, "   0    2    2    1    0   4.200 1000.000",
+           "   1   1   1   0"};
+    c.cards.FOUT = 1000;
+    cases.push_back(c);
+  }
+  {
+    Case c{"NVAL of -1234 and NV of 32767", base, "   0 -1234 32767    1    0   4.200   4.000",
+           "   1   1   1   0"};
+    c.cards.NVAL = -1234;
+    c.cards.NV = 32767;
+    cases.push_back(c);
+  }
+  {
+    Case c{"flag 1000, entry fields of 4 and 5 characters", base,
+           "1000    2    2    1    0   4.200   4.000", "  17 1000 -99 -1000"};
+    c.cards.residualFlag = 1000;
+    c.cards.entry(1) = {17, 1000, -99, -1000};
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextFile out(dir.file("one.dat"));
+    out.openWrite();
+    WriteStoredModel(out, c.cards);
+    out.close();
+    EXPECT_EQ(Crlf({"Plain", c.controlLine, c.entryLine}), dir.read("one.dat"));
+    TextFile in(dir.file("one.dat"));
+    in.openRead();
+    ControlCards back;
+    ASSERT_TRUE(ReadStoredModel(in, back));
+    ExpectSameModel(c.cards, back);
+  }
+}
+
+TEST_F(StoreTest, OversizedModelIsRefusedUntouchedAndTheNextOneStillReads) {
+  struct Case {
+    const char* what;
+    int NTRAN, NCONS;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"41 transformation lines", 41, 0, "41 transformations"},
+      {"13 constants", 1, 13, "13 constants"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = {
+        "Too big", "0 1 1 " + std::to_string(c.NTRAN) + " " + std::to_string(c.NCONS) + " 4.2 4.0"};
+    for (int i = 1; i <= c.NTRAN; ++i) lines.push_back("16 2 1 0");
+    if (c.NCONS > 0) {
+      std::string constants;
+      for (int k = 1; k <= c.NCONS; ++k) constants += " 7.5";
+      lines.push_back(constants);
+    }
+    lines = Join(lines, kNoConstantLines);
+    dir.write("big.dat", Crlf(lines));
+    TextFile in(dir.file("big.dat"));
+    in.openRead();
+    ControlCards cards = TwoConstantModel();
+    std::string refusal;
+    EXPECT_FALSE(ReadStoredModel(in, cards, &refusal));
+    EXPECT_NE(std::string::npos, refusal.find(c.reason)) << refusal;
+    ExpectSameModel(TwoConstantModel(), cards);
+    ASSERT_TRUE(ReadStoredModel(in, cards));
+    EXPECT_EQ("Plain", cards.title);
+  }
+}
+
+// --- Selecting -------------------------------------------------------------
+
+std::string TwoModelFile() {
+  return Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines));
+}
+
+TEST(SelectStoredModelTest, ListingAtItsPositionsThenTheChosenModelsAgain) {
+  DialogueRig rig("1\r");
+  rig.dir.write("model.dat", TwoModelFile());
+  ASSERT_TRUE(SelectStoredModel(rig.context()));
+  ExpectSameModel(TwoConstantModel(), rig.cards);
+
+  ASSERT_FALSE(rig.terminal.screens().empty());
+  const Screen& listing = rig.terminal.screens().front();  // at the first key read
+  EXPECT_EQ("The following   2 sets are stored - select which no.", listing.rowTextTrimmed(1));
+  EXPECT_EQ("", listing.rowTextTrimmed(2));
+  EXPECT_EQ("       No.      TITLE", listing.rowTextTrimmed(3));
+  EXPECT_EQ("", listing.rowTextTrimmed(4));
+  EXPECT_EQ("         1      Y on X and X/1000", listing.rowTextTrimmed(5));
+  EXPECT_EQ("         2      Plain", listing.rowTextTrimmed(6));
+  EXPECT_EQ(7, listing.absoluteCursorRow());
+  EXPECT_EQ(1, listing.absoluteCursorColumn());
+
+  EXPECT_EQ("1", rig.screen.rowTextTrimmed(7));  // the typed choice
+  EXPECT_EQ("  1   Y on X and X/1000", rig.screen.rowTextTrimmed(8));
+  EXPECT_EQ("", rig.screen.rowTextTrimmed(9));
+}
+
+TEST(SelectStoredModelTest, ChoiceOfEachModelOrNoneAtAll) {
+  struct Case {
+    const char* keys;
+    const char* title;  // of the model left in the cards
+    int secondListing;  // models listed again below the choice
+  };
+  const Case cases[] = {
+      {"2\r", "Plain", 2},
+      {"1 2 3\r", "Y on X and X/1000", 1},  // the rest of the line is discarded
+      {"0\r", "Plain", 0},                  // the listing loaded every model in turn
+      {"-4\r", "Plain", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    DialogueRig rig(c.keys);
+    rig.dir.write("model.dat", TwoModelFile());
+    ASSERT_TRUE(SelectStoredModel(rig.context()));
+    EXPECT_EQ(c.title, rig.cards.title);
+    ExpectSameModel(std::string(c.title) == "Plain" ? NoConstantModel() : TwoConstantModel(),
+                    rig.cards);
+    EXPECT_EQ(c.secondListing >= 2 ? "  2   Plain" : "", rig.screen.rowTextTrimmed(9));
+    EXPECT_EQ(c.secondListing >= 1 ? "  1   Y on X and X/1000" : "", rig.screen.rowTextTrimmed(8));
+  }
+}
+
+TEST(SelectStoredModelTest, NothingToSelectGoesBackAfterAKey) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"count 0", Crlf({"   0"}), "x", "No model is stored in "},
+      {"negative count", Crlf({"  -1"}), "x", "No model is stored in "},
+      {"choice above the count", TwoModelFile(), "3\rx", "There is no model no. 3; 2 are stored."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DialogueRig rig(c.keys);
+    rig.dir.write("model.dat", c.file);
+    ControlCards before = NoConstantModel();
+    before.title = "previous";
+    rig.cards = before;
+    EXPECT_FALSE(SelectStoredModel(rig.context()));
+    EXPECT_EQ(0u, rig.terminal.keysLeft()) << "no key wait";
+    EXPECT_NE(std::string::npos, rig.terminal.transcript().find(c.message))
+        << rig.terminal.transcript();
+  }
+}
+
+TEST(SelectStoredModelTest, OversizedChoiceIsRefusedButTheOthersStaySelectable) {
+  std::vector<std::string> lines = {"   2", "Big", "   0    1   41   41    0   4.200   4.000"};
+  for (int i = 1; i <= 41; ++i) lines.push_back("  16   1   1   0");
+  lines = Join(lines, kNoConstantLines);
+  {
+    DialogueRig rig("1\rx");
+    rig.dir.write("model.dat", Crlf(lines));
+    EXPECT_FALSE(SelectStoredModel(rig.context()));
+    EXPECT_NE(std::string::npos, rig.terminal.transcript().find("41 transformations"));
+    EXPECT_EQ(0u, rig.terminal.keysLeft());
+  }
+  {
+    DialogueRig rig("2\r");
+    rig.dir.write("model.dat", Crlf(lines));
+    ASSERT_TRUE(SelectStoredModel(rig.context()));
+    ExpectSameModel(NoConstantModel(), rig.cards);
+  }
+}
+
+// With more models than rows below row 4, an entry whose row lies past the
+// window is written from column 1 after the previous entry, and the screen
+// scrolls up, the heading first.
+TEST(SelectStoredModelTest, LongListingScrollsTheHeadingOff) {
+  std::vector<std::string> lines = {"  22"};
+  for (int m = 1; m <= 22; ++m)
+    lines = Join(lines, {"Model " + std::to_string(m), "0 1 1 1 0 4.2 4.0", "1 1 1 0"});
+  DialogueRig rig("5\r");
+  rig.dir.write("model.dat", Crlf(lines));
+  ASSERT_TRUE(SelectStoredModel(rig.context()));
+  EXPECT_EQ("Model 5", rig.cards.title);
+  const Screen& listing = rig.terminal.screens().front();
+  EXPECT_EQ("       No.      TITLE", listing.rowTextTrimmed(1));
+  EXPECT_EQ("", listing.rowTextTrimmed(2));
+  EXPECT_EQ("         1      Model 1", listing.rowTextTrimmed(3));
+  EXPECT_EQ("        21      Model 21", listing.rowTextTrimmed(23));
+  EXPECT_EQ(" 22      Model 22", listing.rowTextTrimmed(24));
+  EXPECT_EQ("", listing.rowTextTrimmed(25));
+}
+
+TEST(SelectStoredModelTest, MissingModelFileIsFileNotFound) {
+  DialogueRig rig("1\r");
+  try {
+    SelectStoredModel(rig.context());
+    FAIL() << "no error for a missing model file";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(kFileNotFound, error.code());
+  }
+}
+
+}  // namespace
+}  // namespace regstep::test
