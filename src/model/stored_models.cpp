@@ -103,31 +103,40 @@ void LoadInto(const StoredModel& model, ControlCards& cards) {
   std::copy(model.constants.begin(), model.constants.end(), cards.constants.begin());
 }
 
-// Appends one field to a line: the text right-aligned in its columns, with one
-// blank in front when it fills or overflows them (the line's first field
-// excepted), so that the token reader never joins it to the field before it.
+// Appends one field to a line: the number's text right-aligned in its
+// columns, with one blank in front when it fills or overflows them (the line's
+// first field excepted), so that the token reader never joins it to the field
+// before it.
 void AppendField(std::string& line, const std::string& text, int width) {
   if (!line.empty() && static_cast<int>(text.size()) >= width) line += ' ';
   line += RightAlign(text, width);
 }
 
+void AppendInteger(std::string& line, int16_t value, int width) {
+  AppendField(line, FormatInteger(value, 0), width);
+}
+
+void AppendFixed(std::string& line, double value) {
+  AppendField(line, FormatFixed(value, 0, 3), 8);
+}
+
 void WriteModel(TextFile& file, const StoredModel& model) {
   file.writeLine(model.title);
   std::string control;
-  AppendField(control, FormatInteger(model.residualFlag, 4), 4);
-  AppendField(control, FormatInteger(model.NVAL, 5), 5);
-  AppendField(control, FormatInteger(model.NV, 5), 5);
-  AppendField(control, FormatInteger(model.NTRAN, 5), 5);
-  AppendField(control, FormatInteger(model.NCONS, 5), 5);
-  AppendField(control, FormatFixed(model.FIN, 8, 3), 8);
-  AppendField(control, FormatFixed(model.FOUT, 8, 3), 8);
+  AppendInteger(control, model.residualFlag, 4);
+  AppendInteger(control, model.NVAL, 5);
+  AppendInteger(control, model.NV, 5);
+  AppendInteger(control, model.NTRAN, 5);
+  AppendInteger(control, model.NCONS, 5);
+  AppendFixed(control, model.FIN);
+  AppendFixed(control, model.FOUT);
   file.writeLine(control);
   for (const Transformation& entry : model.entries) {
     std::string line;
-    AppendField(line, FormatInteger(entry.code, 4), 4);
-    AppendField(line, FormatInteger(entry.newVariable, 4), 4);
-    AppendField(line, FormatInteger(entry.oldVariable, 4), 4);
-    AppendField(line, FormatInteger(entry.second, 4), 4);
+    AppendInteger(line, entry.code, 4);
+    AppendInteger(line, entry.newVariable, 4);
+    AppendInteger(line, entry.oldVariable, 4);
+    AppendInteger(line, entry.second, 4);
     file.writeLine(line);
   }
   if (!model.constants.empty()) {

@@ -16,10 +16,11 @@
 namespace regstep::test {
 
 struct DialogueRig {
-  // Colours chosen apart, so each cell shows which one it was written in.
+  // Colours chosen apart, so each cell shows which one it was written in; the
+  // highlight is below 8, so it stays the same colour as a background.
   static constexpr int kForeground = 7;
   static constexpr int kBackground = 1;
-  static constexpr int kHighlight = 14;
+  static constexpr int kHighlight = 3;
 
   explicit DialogueRig(std::string keys) : terminal(std::move(keys)) {
     configuration.foreground = kForeground;
