@@ -1,10 +1,62 @@
-// Placeholder until this part is built.
+// The observation file: reading records as number tokens across lines, the
+// end-record test, and the one writer of records used by the observation
+// files and loads.dat.
 #include "data/observation_file.hpp"
-#include <stdexcept>
+
+#include <algorithm>
+#include <cmath>
+
+#include "job/number_text.hpp"
 
 namespace regstep {
-void ReadObservationRecord(TextFile&, int, RecordValues&) { throw std::logic_error("ReadObservationRecord"); }
-bool IsEndRecord(double v1, double v2) { return (v1 + 2 <= 0.001 && v1 + 2 >= -0.001) && (v2 < 0.001 && v2 > -0.001); }
-void WriteObservationRecord(TextFile&, const double*, int) { throw std::logic_error("WriteObservationRecord"); }
-void WriteEndRecord(TextFile&, int) { throw std::logic_error("WriteEndRecord"); }
+
+namespace {
+
+constexpr int kFieldWidth = 20;  // fixed form of width 20 ...
+constexpr int kDecimals = 4;     // ... with 4 decimals
+constexpr double kEndTolerance = 0.001;
+
+}  // namespace
+
+void ReadObservationRecord(TextFile& file, int n, RecordValues& values) {
+  // A record may run over several lines; only its end is bound to a line end.
+  // Values past the storage of a record are read and passed over, so the file
+  // position stays that of an n-value record.
+  for (int i = 0; i < n; ++i) {
+    const double value = file.readReal();
+    if (i < kMaxValues) values[static_cast<size_t>(i)] = value;
+  }
+  file.skipLine();
+}
+
+bool IsEndRecord(double v1, double v2) {
+  // |v1 + 2| <= 0.001 (inclusive) and |v2| < 0.001 (strict).
+  return std::fabs(v1 + 2.0) <= kEndTolerance && std::fabs(v2) < kEndTolerance;
+}
+
+std::string FormatObservationLine(const double* values, int n) {
+  std::string line;
+  for (int i = 0; i < n; ++i) {
+    const std::string field = FormatFixed(values[i], kFieldWidth, kDecimals);
+    // A value that fills its field has no leading blank and would run into
+    // the value before it, making one malformed token: keep them apart.
+    if (i > 0 && field.size() >= static_cast<size_t>(kFieldWidth)) line += ' ';
+    line += field;
+  }
+  return line;
+}
+
+void WriteObservationRecord(TextFile& file, const double* values, int n) {
+  file.writeLine(FormatObservationLine(values, n));
+}
+
+void WriteEndRecord(TextFile& file, int n) {
+  // -2 in the scientific form of width 6, then max(n, 2) zeros of width 4:
+  // "-2.0E+00 0.0E+00 0.0E+00".
+  std::string line = FormatScientific(-2.0, 6);
+  const std::string zero = FormatScientific(0.0, 4);
+  for (int i = 0; i < std::max(n, 2); ++i) line += zero;
+  file.writeLine(line);
+}
+
 }  // namespace regstep

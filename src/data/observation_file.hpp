@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "job/text_file.hpp"
 #include "model/control_cards.hpp"
@@ -16,8 +17,11 @@ using RecordValues = std::array<double, kMaxValues>;
 void ReadObservationRecord(TextFile& file, int n, RecordValues& values);
 // |v1 + 2| <= 0.001 and |v2| < 0.001.
 bool IsEndRecord(double v1, double v2);
-// n values, fixed 20.4, CR LF. A value wider than its field gets one blank
-// before it when it is not the first of its line, so the line reads back.
+// The text of one record line (no line end): n values, fixed 20.4, with one
+// blank before a value that fills its field (20 characters or more) when it
+// is not the first, so that the line reads back.
+std::string FormatObservationLine(const double* values, int n);
+// n values, fixed 20.4, CR LF: FormatObservationLine and the line end.
 void WriteObservationRecord(TextFile& file, const double* values, int n);
 // "-2.0E+00" then max(n, 2) times " 0.0E+00", CR LF.
 void WriteEndRecord(TextFile& file, int n);
