@@ -98,8 +98,12 @@ void Console::printerWrite(std::string_view raw) {
   printer_.write(raw);
 }
 
-int Console::readKey() {
+void Console::show() {
   terminal_.show(screen_);
+}
+
+int Console::readKey() {
+  show();
   return terminal_.readKey();
 }
 

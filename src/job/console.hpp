@@ -41,6 +41,8 @@ class Console {
   void printBlankLine(bool printerCopy);
   void printerWrite(std::string_view raw);  // raw bytes, printer only
 
+  // Brings the display up to date without waiting for a key (before a pause).
+  void show();
   // Keys. readKey shows the screen, then waits for one key (no echo).
   int readKey();
   // Wait-while-blank: the first key other than the space bar; an extended

@@ -21,6 +21,9 @@ void TitleScreen(const Configuration& configuration, Console& console, Clock& cl
   console.setTextColour(configuration.highlight);
   console.clearScreen();
   console.writeAt(26, 3, kTitleLine);
+  // The display is brought up to date only before a key read, and no key is
+  // read during the title: show it now, or it would never be seen.
+  console.show();
   if (titlePause) clock.pauseMilliseconds(kTitlePauseMilliseconds);
   console.clearScreen();
   console.setTextColour(configuration.foreground);
@@ -36,8 +39,7 @@ int MainMenu(Console& console) {
   console.writeLine("          3 - Configuration");
   console.write("          4 - End of Job");
   // Keys that match no entry are passed over: the menu waits for a listed one.
-  return console.menuChoice({kMainRegression, kMainCorrection, kMainConfiguration,
-                             kMainEndOfJob});
+  return console.menuChoice({kMainRegression, kMainCorrection, kMainConfiguration, kMainEndOfJob});
 }
 
 void CloseIfOpen(TextFile& file) {
@@ -109,8 +111,7 @@ void AskJobOptions(Console& console, JobOptions& options, JobFiles& files) {
   }
 }
 
-void RunJob(int jobKind, JobControlState& state, Console& console,
-            const JobServices& services) {
+void RunJob(int jobKind, JobControlState& state, Console& console, const JobServices& services) {
   OpenJobFiles(state.configuration, state.files);
   state.options.jobKind = static_cast<int16_t>(jobKind);
   AskJobOptions(console, state.options, state.files);
