@@ -1,7 +1,224 @@
-// Placeholder until this part is built.
+// The data pass: one reading of the observation file from its start. Each
+// record becomes the model variables through the transformation list; zero
+// sets are dropped on request; retained observations are counted, summed and
+// cross-multiplied, and written to loads.dat when the model wants a table of
+// residuals. The control cards are printed after the loop.
+//
+// A value outside an operator's domain stops the pass: after the control
+// cards one line names the observation, the entry, its operator and the
+// value, and the pass returns false so that no regression follows.
 #include "engine/data_pass.hpp"
-#include <stdexcept>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "data/observation_file.hpp"
+#include "job/number_text.hpp"
+#include "model/transformations.hpp"
 
 namespace regstep {
-bool RunDataPass(DataPassContext) { throw std::logic_error("RunDataPass"); }
+
+namespace {
+
+// A moved raw value below this in magnitude makes the record a zero set.
+constexpr double kZeroSetLimit = 0.0001;
+// A model variable above this in magnitude cannot be squared and summed over
+// a full pass (1000 x 1e300) within the range of the reals.
+constexpr double kLargestAccumulated = 1e150;
+
+int Clamp(int value, int low, int high) {
+  return std::min(std::max(value, low), high);
+}
+
+// A short plain form of a value for a message: up to 11 significant digits.
+std::string MessageNumber(double value) {
+  if (value == 0.0) return "0";
+  char text[40];
+  std::snprintf(text, sizeof text, "%.11g", value);
+  return text;
+}
+
+// What is wrong with applying the entry to the current model variables, or
+// nothing when its operand lies within the operator's domain.
+std::optional<std::string> DomainProblem(const Transformation& entry, const ModelRecord& model,
+                                         const ControlCards& cards) {
+  switch (entry.code) {
+    case kOpInverse:
+      if (model.X(entry.oldVariable) == 0.0) return "takes the inverse of 0";
+      break;
+    case kOpDivVar:
+      if (model.X(entry.second) == 0.0)
+        return "divides by X" + std::to_string(entry.second) + ", which is 0";
+      break;
+    case kOpDivConst:
+      if (cards.K(entry.second) == 0.0)
+        return "divides by K" + std::to_string(entry.second) + ", which is 0";
+      break;
+    case kOpLog:
+      if (!(model.X(entry.oldVariable) > 0.0))
+        return "takes the logarithm of " + MessageNumber(model.X(entry.oldVariable));
+      break;
+    case kOpSqrt:
+      if (!(model.X(entry.oldVariable) > 0.0))
+        return "takes the square root of " + MessageNumber(model.X(entry.oldVariable));
+      break;
+    case kOpPower:
+      if (!(model.X(entry.oldVariable) > 0.0))
+        return "raises " + MessageNumber(model.X(entry.oldVariable)) + " to the power " +
+               MessageNumber(cards.K(entry.second));
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+// Why a computed result cannot be kept (it is not a finite real).
+std::string RangeProblem(const Transformation& entry, double operand) {
+  if (entry.code == kOpExp)
+    return "takes the exponential of " + MessageNumber(operand) +
+           ", beyond the range of real numbers";
+  return "gives a result beyond the range of real numbers";
+}
+
+std::string FailureLine(int record, int entryNumber, const std::string& mnemonic,
+                        const std::string& problem) {
+  return "Observation " + std::to_string(record) + ", transformation " +
+         std::to_string(entryNumber) + " (" + mnemonic + ") " + problem +
+         ": no regression is possible.";
+}
+
+struct Pass {
+  DataPassContext& c;
+  const MnemonicTable mnemonics = BuildMnemonicTable();
+  int ntran = Clamp(c.cards.NTRAN, 0, kMaxTransformations);
+  int nv = Clamp(c.cards.NV, 0, kMaxRegressionVars);
+
+  std::string mnemonic(int code) const {
+    if (code >= 1 && code <= 16) return mnemonics.text(code);
+    return std::to_string(code);
+  }
+
+  enum class Outcome { kRetained, kDropped, kFailed };
+
+  // Applies entries 1..NTRAN to the record just read. A failure leaves the
+  // variable it would have written as it was, so no non-finite value stays
+  // in the model record.
+  Outcome transform(int record, std::string& failure) {
+    for (int k = 1; k <= ntran; ++k) {
+      const Transformation& entry = c.cards.entry(k);
+      // Zero-set deletion looks at the raw value a move is about to copy.
+      if (entry.code == kOpMoveInput && c.options.deleteZeroSets == 1 &&
+          std::fabs(c.input.R(entry.oldVariable)) < kZeroSetLimit)
+        return Outcome::kDropped;
+      if (auto problem = DomainProblem(entry, c.model, c.cards)) {
+        failure = FailureLine(record, k, mnemonic(entry.code), *problem);
+        return Outcome::kFailed;
+      }
+      if (entry.code < 1 || entry.code > 16) continue;
+      const double before = c.model.X(entry.newVariable);
+      const double operand = entry.code == kOpExp ? c.model.X(entry.oldVariable) : 0.0;
+      ApplyTransformation(entry, c.input, c.model, c.cards);
+      double& result = c.model.X(entry.newVariable);
+      if (!std::isfinite(result)) {
+        result = before;
+        failure = FailureLine(record, k, mnemonic(entry.code), RangeProblem(entry, operand));
+        return Outcome::kFailed;
+      }
+      // A result too small to represent in full precision becomes 0.
+      if (std::fpclassify(result) == FP_SUBNORMAL) result = 0.0;
+    }
+    return Outcome::kRetained;
+  }
+
+  // A retained observation whose variables cannot be summed within range.
+  std::optional<std::string> tooLarge(int record) const {
+    for (int i = 1; i <= nv; ++i) {
+      if (std::fabs(c.model.X(i)) > kLargestAccumulated)
+        return "Observation " + std::to_string(record) + ": X" + std::to_string(i) + " is " +
+               MessageNumber(c.model.X(i)) +
+               ", too large to sum and square: no regression is possible.";
+    }
+    return std::nullopt;
+  }
+
+  // The loop over record numbers 1..1000; false with the failure line set.
+  bool readObservations(std::string& failure) {
+    TextFile& observations = c.files.observationFile;
+    TextFile& loads = c.files.transformedFile;
+    const bool writeLoads = c.cards.residualFlag != 0;
+    for (int record = 1; record <= kMaxRecords; ++record) {
+      ReadObservationRecord(observations, c.cards.NVAL, c.input.values);
+      // A one-value record has no second value: the end test takes it as 0,
+      // so the end record ends the file whatever the record before held.
+      const double second = c.cards.NVAL >= 2 ? c.input.R(2) : 0.0;
+      if (IsEndRecord(c.input.R(1), second)) break;
+      const Outcome outcome = transform(record, failure);
+      if (outcome == Outcome::kFailed) return false;
+      if (outcome == Outcome::kDropped) continue;
+      if (auto problem = tooLarge(record)) {
+        failure = *problem;
+        return false;
+      }
+      if (writeLoads) WriteObservationRecord(loads, &c.model.values[0], nv);
+      c.accumulators.add(c.model);
+    }
+    return true;
+  }
+
+  void printControlCards() {
+    const bool copy = c.options.printerCopy == 1;
+    const ControlCards& cards = c.cards;
+    // Condensed print for the printer copy of the run.
+    if (copy) c.console.printerWrite("\x0f\r\n");
+    c.console.printLine(cards.title, copy);
+    c.console.printLine(FormatInteger(cards.residualFlag, 2) + FormatInteger(cards.NVAL, 3) +
+                            FormatInteger(cards.NV, 3) + FormatInteger(cards.NTRAN, 3) +
+                            FormatInteger(cards.NCONS, 3) + FormatFixed(cards.FIN, 7, 3) +
+                            FormatFixed(cards.FOUT, 7, 3),
+                        copy);
+    if (cards.NTRAN > 0) {
+      std::string line;
+      for (int k = 1; k <= ntran; ++k) {
+        const Transformation& e = cards.entry(k);
+        line += FormatInteger(e.code, 2) + FormatInteger(e.newVariable, 2) +
+                FormatInteger(e.oldVariable, 2) + FormatInteger(e.second, 2);
+      }
+      c.console.printLine(line, copy);
+    }
+    if (cards.NCONS > 0) {
+      std::string line;
+      for (int i = 1; i <= Clamp(cards.NCONS, 0, kMaxConstants); ++i)
+        line += FormatFixed(cards.K(i), 8, 3);
+      c.console.printLine(line, copy);
+    }
+  }
+};
+
+}  // namespace
+
+bool RunDataPass(DataPassContext context) {
+  Pass pass{context};
+  context.files.observationFile.openRead();
+  context.files.transformedFile.openWrite();
+  context.accumulators.clear(context.cards.NV);
+
+  std::string failure;
+  const bool complete = pass.readObservations(failure);
+  // loads.dat is closed complete, up to the failing record after a failure:
+  // the table of residuals reopens it for reading.
+  context.files.transformedFile.close();
+
+  pass.printControlCards();
+  if (!complete) {
+    context.console.printLine(failure, context.options.printerCopy == 1);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace regstep
