@@ -151,6 +151,26 @@ TEST(ScreenWindow, WritingWrapsAndScrollsInsideTheWindowOnly) {
   EXPECT_TRUE(screen.takeScrolledRows().empty());
 }
 
+TEST(ScreenWindow, SixLinesFromRow17OfRows6To24ComeToStandOnRows18To23) {
+  // The design dialogue's legend: a window of screen rows 6 to 24 cleared in
+  // one colour, six lines written from its row 17; four of them scroll it.
+  Screen screen;
+  screen.setWindow(1, 6, 80, 24);
+  screen.setBackground(15);
+  screen.setTextColour(0);
+  screen.clearWindow();
+  screen.gotoXY(1, 17);
+  for (int i = 1; i <= 6; ++i) screen.writeLine(" line " + std::to_string(i));
+  for (int r = 6; r <= 17; ++r) EXPECT_EQ(screen.rowTextTrimmed(r), "") << r;
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_EQ(screen.rowTextTrimmed(17 + i), " line " + std::to_string(i));
+  EXPECT_EQ(screen.rowTextTrimmed(24), "");
+  for (int r : {6, 17, 24}) EXPECT_EQ(screen.cell(80, r), (Cell{' ', 0, 7, false})) << r;
+  EXPECT_EQ(screen.cell(1, 25), (Cell{' ', 7, 0, false}));
+  EXPECT_EQ(screen.cell(1, 5), (Cell{' ', 7, 0, false}));
+  EXPECT_TRUE(screen.takeScrolledRows().empty());
+}
+
 TEST(ScreenWindow, CROnANarrowWindowGoesToItsFirstColumn) {
   Screen screen;
   screen.setWindow(31, 2, 40, 4);
