@@ -13,12 +13,13 @@ enum ErrorCode : int {
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
-  kDiskReadError = 100,     // a fixed-size record read past the end of its file
-  kDiskWriteError = 101,    // disk full
-  kInvalidNumber = 106,     // a token that is not a number, or out of range
-  kWriteProtected = 150,    // 150 + the system's device error number
+  kDiskReadError = 100,   // a fixed-size record read past the end of its file
+  kDiskWriteError = 101,  // disk full
+  kFileNotOpen = 103,     // a text file used while it is not open
+  kInvalidNumber = 106,   // a token that is not a number, or out of range
+  kWriteProtected = 150,  // 150 + the system's device error number
   kDeviceWriteFault = 160,
-  kDeviceReadFault = 161,   // also: end of keyboard input
+  kDeviceReadFault = 161,  // also: end of keyboard input
   kGeneralFailure = 162,
 };
 

@@ -1,25 +1,315 @@
-// Placeholder until this part is built.
+// The program's text file: buffered host file, the reading rules of the
+// number tokens (code 26 is the end of the text), CR LF line ends, checked
+// writes, and replacement of a file by writing beside it and renaming.
 #include "job/text_file.hpp"
-#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "job/number_text.hpp"
+#include "job/runtime_error.hpp"
 
 namespace regstep {
-std::string HostPath(const std::string& name) { return name; }
+namespace {
+
+constexpr int kCtrlZ = 26;  // end of file in a text file
+
+// Every call into the host file system goes through these few functions, so
+// that a failure of any one of them can be provoked in one place. Each returns
+// the host's answer and leaves errno as the host set it.
+std::FILE* HostOpen(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+std::FILE* HostOpenTemp(std::string& pathTemplate, mode_t mode) {
+  std::vector<char> buffer(pathTemplate.begin(), pathTemplate.end());
+  buffer.push_back('\0');
+  const int fd = ::mkstemp(buffer.data());
+  if (fd < 0) return nullptr;
+  pathTemplate.assign(buffer.data());
+  std::FILE* file = nullptr;
+  if (::fchmod(fd, mode) == 0) file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int saved = errno;
+    ::close(fd);
+    ::unlink(pathTemplate.c_str());
+    errno = saved;
+  }
+  return file;
+}
+int HostStat(const std::string& path, struct stat& info) {
+  return ::stat(path.c_str(), &info);
+}
+int HostFileStat(std::FILE* file, struct stat& info) {
+  return ::fstat(::fileno(file), &info);
+}
+int HostGet(std::FILE* file) {
+  return std::getc(file);
+}
+int HostUnget(int ch, std::FILE* file) {
+  return std::ungetc(ch, file);
+}
+std::size_t HostRead(void* buffer, std::size_t count, std::FILE* file) {
+  return std::fread(buffer, 1, count, file);
+}
+std::size_t HostWrite(const void* data, std::size_t count, std::FILE* file) {
+  return std::fwrite(data, 1, count, file);
+}
+int HostFlush(std::FILE* file) {
+  return std::fflush(file);
+}
+int HostSync(std::FILE* file) {
+  return ::fsync(::fileno(file));
+}
+int HostClose(std::FILE* file) {
+  return std::fclose(file);
+}
+int HostRename(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str());
+}
+void HostRemove(const std::string& path) {
+  ::unlink(path.c_str());
+}
+
+// errno after a failed call, or `fallback` when the host left none.
+int LastError(int fallback) {
+  return errno != 0 ? errno : fallback;
+}
+
+// The folder part of a host path ("" for the current folder).
+std::string FolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// A missing file is "file not found" only when its folder exists; otherwise
+// the path itself is wrong.
+int OpenErrorCode(int errnoValue, const std::string& hostPath) {
+  if (errnoValue == ENOENT) {
+    const std::string folder = FolderOf(hostPath);
+    struct stat info {};
+    if (!folder.empty() && (HostStat(folder, info) != 0 || !S_ISDIR(info.st_mode))) {
+      return kPathNotFound;
+    }
+  }
+  return ErrorCodeFromErrno(errnoValue);
+}
+
+// The file a replacement lands in: a link is followed, so the file it names
+// is replaced and the link stays.
+std::string ReplacementTarget(const std::string& hostPath) {
+  char resolved[PATH_MAX];
+  if (::realpath(hostPath.c_str(), resolved) != nullptr) return resolved;
+  return hostPath;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& name) {
+  std::string path = name;
+  for (char& ch : path) {
+    if (ch == '\\') ch = '/';
+  }
+  return path;
+}
+
 TextFile::TextFile(std::string name) : name_(std::move(name)) {}
-TextFile::~TextFile() {}
-void TextFile::setName(std::string name) { name_ = std::move(name); }
-void TextFile::openRead() { throw std::logic_error("openRead"); }
-void TextFile::openWrite() { throw std::logic_error("openWrite"); }
-void TextFile::openReplace() { throw std::logic_error("openReplace"); }
-void TextFile::commit() { throw std::logic_error("commit"); }
-void TextFile::close() {}
-int TextFile::peek() { return kEndOfInput; }
-int TextFile::get() { return kEndOfInput; }
-std::string TextFile::sourceName() const { return "file " + name_; }
-double TextFile::readReal() { throw std::logic_error("readReal"); }
-int16_t TextFile::readInteger() { throw std::logic_error("readInteger"); }
-void TextFile::skipLine() {}
-std::string TextFile::readLine() { return {}; }
-void TextFile::write(std::string_view) { throw std::logic_error("write"); }
-void TextFile::writeLine(std::string_view) { throw std::logic_error("writeLine"); }
-void TextFile::closeQuietly() {}
+
+TextFile::~TextFile() {
+  closeQuietly();
+}
+
+void TextFile::setName(std::string name) {
+  closeQuietly();
+  name_ = std::move(name);
+}
+
+std::string TextFile::sourceName() const {
+  return "file " + name_;
+}
+
+void TextFile::fail(int errnoValue, const char* operation) {
+  const int code = ErrorCodeFromErrno(errnoValue);
+  closeQuietly();
+  throw RuntimeError(code, std::string(operation) + " " + name_);
+}
+
+void TextFile::openRead() {
+  closeQuietly();
+  const std::string path = HostPath(name_);
+  errno = 0;
+  std::FILE* file = HostOpen(path, "rb");
+  if (file == nullptr) {
+    throw RuntimeError(OpenErrorCode(LastError(ENOENT), path), "open " + name_);
+  }
+  // A folder opens for reading on this host but holds no text.
+  struct stat info {};
+  if (HostFileStat(file, info) == 0 && S_ISDIR(info.st_mode)) {
+    HostClose(file);
+    throw RuntimeError(kAccessDenied, "open " + name_);
+  }
+  file_ = file;
+  writing_ = false;
+}
+
+void TextFile::openWrite() {
+  closeQuietly();
+  const std::string path = HostPath(name_);
+  errno = 0;
+  std::FILE* file = HostOpen(path, "wb");
+  if (file == nullptr) {
+    throw RuntimeError(OpenErrorCode(LastError(EACCES), path), "open " + name_);
+  }
+  file_ = file;
+  writing_ = true;
+}
+
+void TextFile::openReplace() {
+  closeQuietly();
+  const std::string path = HostPath(name_);
+  struct stat info {};
+  mode_t mode = NewFileMode();
+  std::string target = path;
+  if (HostStat(path, info) == 0) {
+    // A folder cannot be replaced, and a read-only file is protected as it
+    // would be against a plain rewrite.
+    if (S_ISDIR(info.st_mode)) throw RuntimeError(kAccessDenied, "open " + name_);
+    if (::access(path.c_str(), W_OK) != 0) {
+      throw RuntimeError(ErrorCodeFromErrno(LastError(EACCES)), "open " + name_);
+    }
+    mode = info.st_mode & 07777;
+    target = ReplacementTarget(path);
+  }
+  std::string temp = target + ".tmpXXXXXX";
+  errno = 0;
+  std::FILE* file = HostOpenTemp(temp, mode);
+  if (file == nullptr) {
+    throw RuntimeError(OpenErrorCode(LastError(EACCES), path), "open " + name_);
+  }
+  file_ = file;
+  writing_ = true;
+  tempPath_ = temp;
+  targetPath_ = target;
+}
+
+void TextFile::commit() {
+  if (file_ == nullptr || tempPath_.empty()) {
+    throw RuntimeError(kFileNotOpen, "commit " + name_);
+  }
+  errno = 0;
+  if (HostFlush(file_) != 0 || HostSync(file_) != 0) fail(LastError(ENOSPC), "write");
+  std::FILE* file = std::exchange(file_, nullptr);
+  errno = 0;
+  if (HostClose(file) != 0) fail(LastError(ENOSPC), "write");
+  errno = 0;
+  if (HostRename(tempPath_, targetPath_) != 0) fail(LastError(EACCES), "replace");
+  tempPath_.clear();
+  targetPath_.clear();
+}
+
+void TextFile::close() {
+  if (file_ == nullptr) return;
+  if (!tempPath_.empty()) {
+    // A replacement that was not committed is dropped; the target is kept.
+    closeQuietly();
+    return;
+  }
+  errno = 0;
+  if (writing_ && HostFlush(file_) != 0) fail(LastError(ENOSPC), "write");
+  std::FILE* file = std::exchange(file_, nullptr);
+  errno = 0;
+  if (HostClose(file) != 0 && writing_) fail(LastError(EIO), "close");
+}
+
+void TextFile::closeQuietly() {
+  if (file_ != nullptr) HostClose(std::exchange(file_, nullptr));
+  if (!tempPath_.empty()) HostRemove(std::exchange(tempPath_, std::string()));
+  targetPath_.clear();
+}
+
+void TextFile::requireOpen(bool forWriting, const char* operation) const {
+  if (file_ == nullptr) throw RuntimeError(kFileNotOpen, std::string(operation) + " " + name_);
+  // Reading a file opened for writing, or the reverse, is refused as access
+  // denied: the file was not opened for that use.
+  if (writing_ != forWriting) {
+    throw RuntimeError(kAccessDenied, std::string(operation) + " " + name_);
+  }
+}
+
+int TextFile::peek() {
+  requireOpen(false, "read");
+  errno = 0;
+  const int ch = HostGet(file_);
+  if (ch == EOF) {
+    if (std::ferror(file_)) fail(LastError(EIO), "read");
+    return kEndOfInput;
+  }
+  HostUnget(ch, file_);
+  return ch == kCtrlZ ? kEndOfInput : ch;
+}
+
+int TextFile::get() {
+  requireOpen(false, "read");
+  errno = 0;
+  const int ch = HostGet(file_);
+  if (ch == EOF) {
+    if (std::ferror(file_)) fail(LastError(EIO), "read");
+    return kEndOfInput;
+  }
+  if (ch == kCtrlZ) {
+    // The end of the text stays where it is: every later read meets it too.
+    HostUnget(ch, file_);
+    return kEndOfInput;
+  }
+  return ch;
+}
+
+std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
+  requireOpen(false, "read");
+  errno = 0;
+  const std::size_t got = HostRead(buffer, count, file_);
+  if (got < count && std::ferror(file_)) fail(LastError(EIO), "read");
+  return got;
+}
+
+double TextFile::readReal() {
+  return ReadRealToken(*this);
+}
+int16_t TextFile::readInteger() {
+  return ReadIntegerToken(*this);
+}
+void TextFile::skipLine() {
+  SkipRestOfLine(*this);
+}
+std::string TextFile::readLine() {
+  return ReadTextLine(*this);
+}
+
+void TextFile::write(std::string_view text) {
+  requireOpen(true, "write");
+  if (text.empty()) return;
+  errno = 0;
+  if (HostWrite(text.data(), text.size(), file_) != text.size()) {
+    fail(LastError(ENOSPC), "write");
+  }
+}
+
+void TextFile::writeLine(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
 }  // namespace regstep

@@ -32,19 +32,22 @@ class TextFile : public CharSource {
   bool isOpen() const { return file_ != nullptr; }
 
   // Opens (or reopens) for reading from the start. Missing file: 2, missing
-  // directory: 3.
+  // directory: 3, a directory: 5.
   void openRead();
   // Creates the file or empties it, for writing.
   void openWrite();
-  // Writes a new file beside the target; commit() renames it over the
-  // target, close() or destruction without commit() removes it, so a failure
-  // never leaves a half-written file.
+  // Writes a new file beside the target ("<target>.tmpXXXXXX", with the
+  // target's permissions); commit() flushes it to the disk and renames it over
+  // the target, close() or destruction without commit() removes it, so a
+  // failure never leaves a half-written file. A read-only target: 5.
   void openReplace();
   void commit();
-  // Closes the file; everything written reaches the disk (checked).
+  // Closes the file; everything written reaches the disk (checked). An
+  // uncommitted replacement is dropped and the target left as it was.
   void close();
 
-  // CharSource: reading.
+  // CharSource: reading. A character with code 26 is the end of the text:
+  // peek() and get() return kEndOfInput there and stay there.
   int peek() override;
   int get() override;
   std::string sourceName() const override;
@@ -53,6 +56,9 @@ class TextFile : public CharSource {
   int16_t readInteger();
   void skipLine();
   std::string readLine();
+  // Raw bytes for a file of fixed-size records (code 26 is data there):
+  // up to count bytes, fewer only at the end of the file.
+  std::size_t readBytes(char* buffer, std::size_t count);
 
   // Writing.
   void write(std::string_view text);
@@ -60,8 +66,14 @@ class TextFile : public CharSource {
 
  private:
   void closeQuietly();
+  // Closes quietly (dropping an uncommitted replacement) and throws the
+  // RuntimeError for errnoValue at "operation name".
+  [[noreturn]] void fail(int errnoValue, const char* operation);
+  // Not open: 103; open for the other direction: 5.
+  void requireOpen(bool forWriting, const char* operation) const;
   std::string name_;
-  std::string tempPath_;  // set while a replacing write is in progress
+  std::string tempPath_;    // set while a replacing write is in progress
+  std::string targetPath_;  // host path the replacement is renamed to
   std::FILE* file_ = nullptr;
   bool writing_ = false;
 };
