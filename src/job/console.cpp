@@ -184,14 +184,18 @@ std::string Console::readTypedLine() {
 }
 
 std::string Console::readTextLine() {
+  // The rest of a typed line that a number was taken from answers the text
+  // only when something is written there; blanks left after the number do
+  // not, so a text asked after a number answer is always typed anew.
   std::string text;
-  // A typed line counts as pending while more than its closing CR is left.
-  if (hasPending_ && pendingPos_ + 1 < pending_.size()) {
-    text = pending_.substr(pendingPos_, pending_.size() - 1 - pendingPos_);
-  } else {
-    text = readTypedLine();
+  if (hasPending_ && pendingPos_ < pending_.size()) {
+    text = pending_.substr(pendingPos_);
+    text.pop_back();  // the closing CR
   }
+  const bool written = std::any_of(text.begin(), text.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) > ' '; });
   hasPending_ = false;
+  if (!written) text = readTypedLine();
   // The text ends where the input ends: at a Ctrl-Z.
   const size_t end = text.find(static_cast<char>(kKeyCtrlZ));
   if (end != std::string::npos) text.erase(end);

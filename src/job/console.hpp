@@ -58,9 +58,9 @@ class Console {
   // the cursor to the start of the next line. Extended keys and control keys
   // are ignored, except Ctrl-Z, kept as the end-of-input character.
   std::string readTypedLine();
-  // A text line answer: the rest of a pending typed line (one a number was
-  // taken from, with more than its line end left), else a new typed line; it
-  // ends at a Ctrl-Z.
+  // A text line answer: the rest of a typed line that a number was taken
+  // from, when more than blanks is left there; else a new typed line. The
+  // text ends at a Ctrl-Z.
   std::string readTextLine();
   // Number answers: the next token of the typed lines (a new line is read
   // when the current one is used up, with no new prompt).

@@ -262,9 +262,11 @@ TEST(NumberAnswer, CtrlZReadsAsZeroAndUsesTheLineUp) {
 }
 
 TEST(NumberAnswer, ATextLineAfterANumberTakesANewLineOnceTheNumberLineIsDone) {
-  Rig rig("5\rTitle here\r12 x\rNext\r");
+  Rig rig("5\rTitle here\r6  \rSecond\r12 x\rNext\r");
   EXPECT_EQ(rig.console.readInteger(), 5);
   EXPECT_EQ(rig.console.readTextLine(), "Title here");
+  EXPECT_EQ(rig.console.readInteger(), 6);
+  EXPECT_EQ(rig.console.readTextLine(), "Second");
   EXPECT_EQ(rig.console.readInteger(), 12);
   rig.console.discardRestOfLine();
   EXPECT_EQ(rig.console.readTextLine(), "Next");
