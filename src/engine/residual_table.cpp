@@ -1,0 +1,62 @@
+// The table of residuals.
+#include "engine/residual_table.hpp"
+
+#include "engine/report.hpp"
+#include "job/number_text.hpp"
+
+namespace regstep {
+
+int ResidualColumns(int nv) {
+  return nv >= 5 ? 4 : nv - 1;
+}
+
+double Estimate(const StepStatistics& statistics, const ModelRecord& model) {
+  double e = statistics.constantTerm;
+  for (int j = 0; j < statistics.p; ++j) {
+    const CoefficientRow& row = statistics.inRegression[j];
+    e = row.coefficient * model.X(row.variable) + e;
+  }
+  return e;
+}
+
+std::string ResidualRow(int k, int nv, double estimate, const ModelRecord& model) {
+  const double actual = model.X(nv);
+  std::string line = FormatInteger(k, 3) + FormatFixedOrStars(actual, 9, 3) +
+                     FormatFixedOrStars(estimate, 10, 3) +
+                     FormatFixedOrStars(actual - estimate, 10, 3);
+  const int q = ResidualColumns(nv);
+  for (int i = 1; i <= q; ++i) line += FormatFixedOrStars(model.X(i), 12, 4);
+  return line;
+}
+
+void RunResidualTable(ResidualTableContext context) {
+  ControlCards& cards = context.cards;
+  if (context.options.residualTable == 0 || context.options.residualTable == 1) {
+    cards.residualFlag = context.options.residualTable;
+  }
+  if (cards.residualFlag == 0) return;
+
+  const bool copy = context.options.printerCopy == 1;
+  Console& console = context.console;
+  console.printBlankLine(copy);
+  console.printBlankLine(copy);
+  if (context.passResidualFlag == 0) {
+    // loads.dat holds nothing of this run: a table of zeros would mislead.
+    console.printLine(kResidualsNotKeptLine, copy);
+    return;
+  }
+  console.printLine(kResidualHeading, copy);
+  console.printBlankLine(copy);
+
+  const int nv = cards.NV;
+  TextFile& loads = context.files.transformedFile;
+  loads.openRead();
+  for (int k = 1; k <= context.n; ++k) {
+    for (int i = 1; i <= nv; ++i) context.model.X(i) = loads.readReal();
+    loads.skipLine();
+    console.printLine(ResidualRow(k, nv, Estimate(context.final, context.model), context.model),
+                      copy);
+  }
+}
+
+}  // namespace regstep
