@@ -1,8 +1,138 @@
-// Placeholder until this part is built.
+// Data correction: the listing of the preset observation file, and the
+// replacement of one of its records through the work file.
+//
+// A correction checks the file before anything is written (the record number
+// names a data record, an end record follows within the copy limit), copies
+// the corrected file to work.fil, and then writes the new observation file
+// beside the old one, renaming it over the old one only when it is complete:
+// a failure at any point leaves the old file whole.
+#include <string>
+
 #include "data/data_jobs.hpp"
-#include <stdexcept>
+#include "data/observation_file.hpp"
+#include "job/number_text.hpp"
 
 namespace regstep {
-void ListObservationFile(Console&, JobFiles&) { throw std::logic_error("ListObservationFile"); }
-void CorrectOneRecord(Console&, JobFiles&) { throw std::logic_error("CorrectOneRecord"); }
+namespace {
+
+constexpr int kListWidth = 5;          // record number column of the listing
+constexpr int kFieldWidth = 20;        // fixed form of width 20 ...
+constexpr int kMaxCopiedAfter = 1000;  // records copied after the corrected one
+
+// The end test on a record of n values. A one-value record has no second
+// value: it is taken as 0, so a record whose value is -2 ends the file (the
+// same rule as the data pass).
+bool IsEnd(const RecordValues& values, int n) {
+  return IsEndRecord(values[0], n >= 2 ? values[1] : 0.0);
+}
+
+// A refusal: one line saying why, the file untouched, back after a key.
+void Refuse(Console& console, const std::string& reason) {
+  console.writeLine(" " + reason + ": nothing changed.");
+  console.writeLine(" Press any key");
+  console.waitForKey();
+}
+
+// One listing line: the record number, then the record as the file holds it.
+// A value that fills its field is kept apart from the number before it.
+std::string ListingLine(int i, const RecordValues& values, int n) {
+  std::string line = FormatInteger(i, kListWidth);
+  const std::string record = FormatObservationLine(values.data(), n);
+  if (record.size() >= static_cast<size_t>(kFieldWidth) && record[0] != ' ') line += ' ';
+  return line + record;
+}
+
+// Reads the observation file from its start to find the record number of its
+// end record; 0 when the end record is not among the first `limit` records.
+int FindEndRecord(TextFile& observations, int n, int limit) {
+  observations.openRead();
+  RecordValues values{};
+  for (int i = 1; i <= limit; ++i) {
+    ReadObservationRecord(observations, n, values);
+    if (IsEnd(values, n)) return i;
+  }
+  return 0;
+}
+
+void CopyRecords(TextFile& from, TextFile& to, int n, int count) {
+  RecordValues values{};
+  for (int i = 0; i < count; ++i) {
+    ReadObservationRecord(from, n, values);
+    WriteObservationRecord(to, values.data(), n);
+  }
+}
+
+}  // namespace
+
+void ListObservationFile(Console& console, JobFiles& files) {
+  console.clearScreen();
+  console.gotoXY(8, 4);
+  console.writeLine("Enter no. of data per line");
+  // The count is one digit key, 1 to 9; other keys are passed over.
+  const int n = console.menuChoice({1, 2, 3, 4, 5, 6, 7, 8, 9});
+  console.clearScreen();
+
+  TextFile& observations = files.observationFile;
+  observations.openRead();
+  RecordValues values{};
+  for (int i = 1; i <= kMaxRecords; ++i) {
+    ReadObservationRecord(observations, n, values);
+    if (IsEnd(values, n)) break;
+    console.writeLine(ListingLine(i, values, n));
+  }
+  console.waitForKey();
+}
+
+void CorrectOneRecord(Console& console, JobFiles& files) {
+  console.clearScreen();
+  console.write(" Enter record no. to be corrected and no. of data/line : ");
+  const int r = console.readInteger();
+  const int n = console.readInteger();
+  console.discardRestOfLine();
+
+  if (n < 1 || n > kMaxValues) {
+    Refuse(console, "The no. of data per line must lie between 1 and 50");
+    return;
+  }
+  if (r < 1) {
+    Refuse(console, "Record numbers start at 1");
+    return;
+  }
+  TextFile& observations = files.observationFile;
+  const int endAt = FindEndRecord(observations, n, r + kMaxCopiedAfter);
+  if (endAt == 0) {
+    Refuse(console, "No end record within " + std::to_string(kMaxCopiedAfter) +
+                        " records after record " + std::to_string(r));
+    return;
+  }
+  if (endAt <= r) {
+    Refuse(console, "Record " + std::to_string(r) + " is past the last data record (" +
+                        std::to_string(endAt - 1) + ")");
+    return;
+  }
+
+  // The corrected file in work.fil: records 1..r-1, the new record r, then the
+  // records after it up to and including the end record.
+  TextFile& work = files.workFile;
+  work.openWrite();
+  observations.openRead();
+  CopyRecords(observations, work, n, r - 1);
+  RecordValues values{};
+  ReadObservationRecord(observations, n, values);  // the old record r
+  console.writeLine("Enter new data set of " + FormatInteger(n, 2) + " numbers");
+  for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = console.readReal();
+  console.discardRestOfLine();
+  WriteObservationRecord(work, values.data(), n);
+  CopyRecords(observations, work, n, endAt - r);
+
+  // Back to the observation file, replaced whole.
+  work.close();  // everything written reaches the disk (checked)
+  work.openRead();
+  TextFile output(files.presetObservationFileName);
+  output.openReplace();
+  CopyRecords(work, output, n, endAt);
+  output.commit();
+  observations.openRead();
+}
+
 }  // namespace regstep

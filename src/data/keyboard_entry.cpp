@@ -1,7 +1,82 @@
-// Placeholder until this part is built.
+// Keyboard data entry: the user types the counts and the records, and the
+// preset observation file is written anew from them, closed by the end record.
+//
+// The new file is written beside the old one and renamed over it only when
+// the entry is complete, so a typing slip that ends the program (a word where
+// a number belongs) leaves the old observations whole.
+#include <string>
+
 #include "data/data_jobs.hpp"
-#include <stdexcept>
+#include "data/observation_file.hpp"
+#include "job/number_text.hpp"
 
 namespace regstep {
-void KeyboardEntry(Console&, JobFiles&) { throw std::logic_error("KeyboardEntry"); }
+namespace {
+
+// A regression needs a dependent and at least one independent value in
+// every record; one value a line also leaves the end test without its
+// second value. The record buffer holds 50 values.
+constexpr int kMinEntryValues = 2;
+// The data pass reads at most 1000 records: further lines would be typed in
+// vain.
+constexpr int kMaxEntryLines = kMaxRecords;
+
+struct EntryCounts {
+  int n = 0;  // values per record
+  int L = 0;  // records to type
+};
+
+// The counts prompt, asked again after a count that cannot be used; nothing
+// has been written to the file by then.
+EntryCounts AskCounts(Console& console) {
+  for (;;) {
+    console.blankLine();
+    console.writeLine(" Enter no. of data per line and no. of lines");
+    EntryCounts counts;
+    counts.n = console.readInteger();
+    counts.L = console.readInteger();
+    console.discardRestOfLine();
+    if (counts.n < kMinEntryValues || counts.n > kMaxValues) {
+      console.writeLine(" The no. of data per line must lie between 2 and 50.");
+    } else if (counts.L > kMaxEntryLines) {
+      console.writeLine(" At most 1000 lines can be used by a regression run.");
+    } else {
+      return counts;
+    }
+  }
+}
+
+// A typed record ends the entry when it is the end record itself: its first
+// value exactly -2 and its second exactly 0.
+bool IsTypedEndRecord(const RecordValues& values) {
+  return values[0] == -2.0 && values[1] == 0.0;
+}
+
+}  // namespace
+
+void KeyboardEntry(Console& console, JobFiles& files) {
+  const EntryCounts counts = AskCounts(console);
+  console.blankLine();
+  console.writeLine(" Enter data -" + FormatInteger(counts.n, 4) + "  numbers per line");
+
+  TextFile output(files.presetObservationFileName);
+  output.openReplace();
+  RecordValues values{};
+  bool endTyped = false;
+  for (int record = 1; record <= counts.L; ++record) {
+    // Values may be typed over several lines; the rest of the line after the
+    // n-th value is discarded.
+    for (int i = 0; i < counts.n; ++i) values[static_cast<size_t>(i)] = console.readReal();
+    console.discardRestOfLine();
+    WriteObservationRecord(output, values.data(), counts.n);
+    if (IsTypedEndRecord(values)) {
+      endTyped = true;
+      break;
+    }
+    console.writeLine("next :");
+  }
+  if (!endTyped) WriteEndRecord(output, counts.n);
+  output.commit();
+}
+
 }  // namespace regstep
