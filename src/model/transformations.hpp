@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "model/control_cards.hpp"
@@ -25,8 +26,22 @@ void ResetTransformations(ControlCards& cards);
 int MatchOperator(const MnemonicTable& table, const std::string& text, int currentCode);
 
 // Computes the entry by its operator and stores it in X[new]; a code outside
-// 1..16 changes nothing. No domain checks: see CheckTransformationDomain.
-void ApplyTransformation(const Transformation& entry, const InputRecord& input,
-                         ModelRecord& model, const ControlCards& cards);
+// 1..16 changes nothing, and so does an entry whose variable, position or
+// constant number lies outside the storage. A result too small to represent
+// (a subnormal) is stored as 0. No domain checks: see TransformationDomainError.
+void ApplyTransformation(const Transformation& entry, const InputRecord& input, ModelRecord& model,
+                         const ControlCards& cards);
+
+// Why the entry cannot be applied to the current values, or nothing when it
+// can: an operand outside its operator's domain ("divides by X3 = 0", "takes
+// the logarithm of -1.5", "takes the square root of -2", "raises -3 to the
+// power 2"), a result that is not a finite real ("gives a result beyond the
+// range of real numbers"), or a variable, position or constant number outside
+// the storage. Numbers are written in plain decimal text. A code outside 1..16
+// is never an error (it changes nothing).
+std::optional<std::string> TransformationDomainError(const Transformation& entry,
+                                                     const InputRecord& input,
+                                                     const ModelRecord& model,
+                                                     const ControlCards& cards);
 
 }  // namespace regstep
