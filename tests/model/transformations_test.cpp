@@ -71,7 +71,8 @@ TEST(ApplyTransformation, EveryOperatorByItsFormula) {
     EXPECT_NEAR(v.model.X(7), c.expected, 1e-10 * std::fabs(c.expected)) << c.name;
     // Nothing but X[new] changes.
     for (int i = 1; i <= 50; ++i) {
-      if (i != 7) EXPECT_EQ(v.model.X(i), 1.385 + i) << c.name << " X" << i;
+      if (i == 7) continue;
+      EXPECT_EQ(v.model.X(i), 1.385 + i) << c.name << " X" << i;
     }
   }
 }
