@@ -1,7 +1,109 @@
-// Placeholder until this part is built.
+// The check that refuses a model before any data pass: counts beyond the
+// storage, numbers in the transformation list that point outside it, and
+// regression variables that no transformation computes (they would hold the
+// values some earlier model left there).
 #include "model/model_check.hpp"
-#include <stdexcept>
+
+#include <array>
 
 namespace regstep {
-std::optional<std::string> CheckControlCards(const ControlCards&) { return std::nullopt; }
+
+namespace {
+
+std::string Refused(const std::string& why) {
+  return "Model refused: " + why + ".";
+}
+
+std::string Outside(const std::string& what, int value, int low, const std::string& high) {
+  return what + " = " + std::to_string(value) + ", outside " + std::to_string(low) + " to " + high;
+}
+std::string Outside(const std::string& what, int value, int low, int high) {
+  return Outside(what, value, low, std::to_string(high));
+}
+
+bool InRange(int value, int low, int high) {
+  return value >= low && value <= high;
+}
+
+std::optional<std::string> CheckCounts(const ControlCards& c) {
+  if (!InRange(c.NVAL, 1, kMaxValues)) return Refused(Outside("NVAL", c.NVAL, 1, kMaxValues));
+  if (c.NV < 2) return Refused("NV = " + std::to_string(c.NV) + " leaves no independent variable");
+  if (c.NV > kMaxRegressionVars)
+    return Refused(Outside("NV", c.NV, 2, kMaxRegressionVars) + ", at most " +
+                   std::to_string(kMaxRegressionVars - 1) + " independent variables");
+  if (!InRange(c.NTRAN, 0, kMaxTransformations))
+    return Refused(Outside("NTRAN", c.NTRAN, 0, kMaxTransformations));
+  if (!InRange(c.NCONS, 0, kMaxConstants))
+    return Refused(Outside("NCONS", c.NCONS, 0, kMaxConstants));
+  return std::nullopt;
+}
+
+// Entry i's numbers against the storage, the record length and NCONS.
+std::optional<std::string> CheckEntry(const ControlCards& c, int i) {
+  const Transformation& e = c.entry(i);
+  const std::string entry = "transformation " + std::to_string(i);
+  if (!InRange(e.code, 1, 16)) return std::nullopt;  // changes nothing
+  if (!InRange(e.newVariable, 1, kMaxModelVariables))
+    return Refused(entry + " writes X" + std::to_string(e.newVariable) + ", outside 1 to " +
+                   std::to_string(kMaxModelVariables));
+  if (e.code == kOpMoveInput) {
+    if (!InRange(e.oldVariable, 1, c.NVAL))
+      return Refused(entry + " moves position " + std::to_string(e.oldVariable) +
+                     ", outside 1 to NVAL = " + std::to_string(c.NVAL));
+    return std::nullopt;
+  }
+  if (!InRange(e.oldVariable, 1, kMaxModelVariables))
+    return Refused(entry + " reads X" + std::to_string(e.oldVariable) + ", outside 1 to " +
+                   std::to_string(kMaxModelVariables));
+  if (e.code >= kOpAddVar && e.code <= kOpDivVar && !InRange(e.second, 1, kMaxModelVariables))
+    return Refused(entry + " reads X" + std::to_string(e.second) + ", outside 1 to " +
+                   std::to_string(kMaxModelVariables));
+  const bool usesConstant = (e.code >= kOpAddConst && e.code <= kOpDivConst) || e.code == kOpPower;
+  if (usesConstant) {
+    if (!InRange(e.second, 1, kMaxConstants))
+      return Refused(entry + " uses K" + std::to_string(e.second) + ", outside 1 to " +
+                     std::to_string(kMaxConstants));
+    if (e.second > c.NCONS)
+      return Refused(entry + " uses K" + std::to_string(e.second) +
+                     ", beyond NCONS = " + std::to_string(c.NCONS));
+  }
+  return std::nullopt;
+}
+
+// Every variable an entry reads must have been computed by an earlier entry
+// of the same observation, and every regression variable X1..XNV by some
+// entry; otherwise it holds what an earlier observation or model left.
+std::optional<std::string> CheckComputed(const ControlCards& c) {
+  std::array<bool, kMaxModelVariables + 1> computed{};
+  for (int i = 1; i <= c.NTRAN; ++i) {
+    const Transformation& e = c.entry(i);
+    if (!InRange(e.code, 1, 16)) continue;
+    if (e.code != kOpMoveInput) {
+      const bool readsSecond = e.code >= kOpAddVar && e.code <= kOpDivVar;
+      for (int read : {static_cast<int>(e.oldVariable), readsSecond ? e.second : 0}) {
+        if (read != 0 && !computed[read])
+          return Refused("transformation " + std::to_string(i) + " reads X" + std::to_string(read) +
+                         " before any transformation computes it");
+      }
+    }
+    computed[e.newVariable] = true;
+  }
+  for (int v = 1; v <= c.NV; ++v) {
+    if (!computed[v]) {
+      const std::string role = v == c.NV ? " (the dependent variable)" : "";
+      return Refused("X" + std::to_string(v) + role + " is not computed by any transformation");
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckControlCards(const ControlCards& cards) {
+  if (auto refusal = CheckCounts(cards)) return refusal;
+  for (int i = 1; i <= cards.NTRAN; ++i)
+    if (auto refusal = CheckEntry(cards, i)) return refusal;
+  return CheckComputed(cards);
+}
+
 }  // namespace regstep
