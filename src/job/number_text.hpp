@@ -9,7 +9,16 @@
 //                           a negative value that rounds to zero keeps its "-".
 //   FormatScientific(v, w)  sign place (" " or "-"), d.ddd, "E", sign, 2 digits;
 //                           w - 6 significant digits clamped to 2..11, so the
-//                           text is w long for w = 8..17 and 8 long below 8.
+//                           text is w long for w = 8..17 and 8 long below 8;
+//                           exponents from 100 on take three digits.
+//
+// Rounding: the digits taken from a double are those of its shortest decimal
+// form that reads back as the same double (at most 17 digits), so 2.675 is
+// rounded as 2.675 (to "2.68"), not as its binary value 2.67499999...; that
+// digit string is rounded once, half away from zero, at the last decimal shown
+// or at the 11th significant digit, whichever comes first. The floating-point
+// negative zero is a zero and has no sign. NaN and infinities, which the
+// program never writes, fill the field with "*" (at least one).
 //
 // Token grammar (ReadRealToken / ReadIntegerToken):
 //   characters 0..32 are skipped, across line ends; end of input or code 26
@@ -18,7 +27,10 @@
 //     real    ::= [+-] ( digits [ "." [digits] ] | "." digits ) [ (E|e) [+-] digits ]
 //                 exponent -63..63; a value beyond the range of reals is invalid
 //     integer ::= [+-] digits, -32768..32767
-//   an invalid token is RuntimeError 106.
+//   a real too small to be stored reads as 0; an invalid token is
+//   RuntimeError 106 at "read number "TOKEN" from SOURCE" (the first 20
+//   characters of the token, bytes above 126 shown as "?").
+// A code 26 met by a read is left unread, so every later read meets it too.
 #pragma once
 
 #include <cstdint>

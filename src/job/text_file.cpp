@@ -76,6 +76,14 @@ int HostRename(const std::string& from, const std::string& to) {
 void HostRemove(const std::string& path) {
   ::unlink(path.c_str());
 }
+// Makes a rename in folder durable; a folder that cannot be synced (some file
+// systems refuse) is no failure of the save, which has already happened.
+void HostSyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 // errno after a failed call, or `fallback` when the host left none.
 int LastError(int fallback) {
@@ -216,6 +224,7 @@ void TextFile::commit() {
   if (HostClose(file) != 0) fail(LastError(ENOSPC), "write");
   errno = 0;
   if (HostRename(tempPath_, targetPath_) != 0) fail(LastError(EACCES), "replace");
+  HostSyncFolder(FolderOf(targetPath_));
   tempPath_.clear();
   targetPath_.clear();
 }
