@@ -21,11 +21,11 @@ namespace regstep {
 constexpr double kToleranceLimit = 0.001;
 
 // The unexplained share A_yy = 1 - R^2 at or below which the fit is taken as
-// perfect. The correlation matrix carries a relative rounding error of about
-// 1e-16, which the sweeps amplify by the condition of the variables entered:
-// exact polynomial fits of degree 5 leave A_yy near 1e-15 to 1e-13, while the
-// closest genuine fit of the reference data (Wampler3, noise of 2000 on values
-// of 7e6) leaves 4.4e-6. 1e-12 lies well between the two.
+// perfect. A_yy is a difference of numbers near 1 and carries a few units of
+// the double precision 2.2e-16 (on the reference data it agrees with an
+// independent fit to 1e-15), so an exact fit leaves a residue of that size;
+// the closest genuine fit of the reference data, Wampler1 with four of its
+// five powers, leaves 2.9e-11. 1e-12 lies between the two.
 constexpr double kPerfectFitLimit = 1e-12;
 
 // The sets of variables in the regression that one run may visit. Every
