@@ -38,9 +38,10 @@ std::string FormatObservationLine(const double* values, int n) {
   std::string line;
   for (int i = 0; i < n; ++i) {
     const std::string field = FormatFixed(values[i], kFieldWidth, kDecimals);
-    // A value that fills its field has no leading blank and would run into
-    // the value before it, making one malformed token: keep them apart.
-    if (i > 0 && field.size() >= static_cast<size_t>(kFieldWidth)) line += ' ';
+    // A value that fills its field (20 characters or more) has no leading
+    // blank and would run into the value before it, making one malformed
+    // token: keep them apart.
+    if (i > 0 && field.front() != ' ') line += ' ';
     line += field;
   }
   return line;

@@ -10,7 +10,6 @@
 #include "engine/data_pass.hpp"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -42,49 +41,6 @@ std::string MessageNumber(double value) {
   return text;
 }
 
-// What is wrong with applying the entry to the current model variables, or
-// nothing when its operand lies within the operator's domain.
-std::optional<std::string> DomainProblem(const Transformation& entry, const ModelRecord& model,
-                                         const ControlCards& cards) {
-  switch (entry.code) {
-    case kOpInverse:
-      if (model.X(entry.oldVariable) == 0.0) return "takes the inverse of 0";
-      break;
-    case kOpDivVar:
-      if (model.X(entry.second) == 0.0)
-        return "divides by X" + std::to_string(entry.second) + ", which is 0";
-      break;
-    case kOpDivConst:
-      if (cards.K(entry.second) == 0.0)
-        return "divides by K" + std::to_string(entry.second) + ", which is 0";
-      break;
-    case kOpLog:
-      if (!(model.X(entry.oldVariable) > 0.0))
-        return "takes the logarithm of " + MessageNumber(model.X(entry.oldVariable));
-      break;
-    case kOpSqrt:
-      if (!(model.X(entry.oldVariable) > 0.0))
-        return "takes the square root of " + MessageNumber(model.X(entry.oldVariable));
-      break;
-    case kOpPower:
-      if (!(model.X(entry.oldVariable) > 0.0))
-        return "raises " + MessageNumber(model.X(entry.oldVariable)) + " to the power " +
-               MessageNumber(cards.K(entry.second));
-      break;
-    default:
-      break;
-  }
-  return std::nullopt;
-}
-
-// Why a computed result cannot be kept (it is not a finite real).
-std::string RangeProblem(const Transformation& entry, double operand) {
-  if (entry.code == kOpExp)
-    return "takes the exponential of " + MessageNumber(operand) +
-           ", beyond the range of real numbers";
-  return "gives a result beyond the range of real numbers";
-}
-
 std::string FailureLine(int record, int entryNumber, const std::string& mnemonic,
                         const std::string& problem) {
   return "Observation " + std::to_string(record) + ", transformation " +
@@ -105,32 +61,22 @@ struct Pass {
 
   enum class Outcome { kRetained, kDropped, kFailed };
 
-  // Applies entries 1..NTRAN to the record just read. A failure leaves the
-  // variable it would have written as it was, so no non-finite value stays
-  // in the model record.
+  // Applies entries 1..NTRAN to the record just read. An entry is checked
+  // before it is applied, so no value that is not a finite real ever reaches
+  // the model record.
   Outcome transform(int record, std::string& failure) {
     for (int k = 1; k <= ntran; ++k) {
       const Transformation& entry = c.cards.entry(k);
       // Zero-set deletion looks at the raw value a move is about to copy.
-      if (entry.code == kOpMoveInput && c.options.deleteZeroSets == 1 &&
+      if (entry.code == kOpMoveInput && c.options.deleteZeroSets == 1 && entry.oldVariable >= 1 &&
+          entry.oldVariable <= kMaxValues &&
           std::fabs(c.input.R(entry.oldVariable)) < kZeroSetLimit)
         return Outcome::kDropped;
-      if (auto problem = DomainProblem(entry, c.model, c.cards)) {
+      if (auto problem = TransformationDomainError(entry, c.input, c.model, c.cards)) {
         failure = FailureLine(record, k, mnemonic(entry.code), *problem);
         return Outcome::kFailed;
       }
-      if (entry.code < 1 || entry.code > 16) continue;
-      const double before = c.model.X(entry.newVariable);
-      const double operand = entry.code == kOpExp ? c.model.X(entry.oldVariable) : 0.0;
       ApplyTransformation(entry, c.input, c.model, c.cards);
-      double& result = c.model.X(entry.newVariable);
-      if (!std::isfinite(result)) {
-        result = before;
-        failure = FailureLine(record, k, mnemonic(entry.code), RangeProblem(entry, operand));
-        return Outcome::kFailed;
-      }
-      // A result too small to represent in full precision becomes 0.
-      if (std::fpclassify(result) == FP_SUBNORMAL) result = 0.0;
     }
     return Outcome::kRetained;
   }
