@@ -46,6 +46,9 @@ std::FILE* HostOpenTemp(std::string& pathTemplate, mode_t mode) {
 int HostStat(const std::string& path, struct stat& info) {
   return ::stat(path.c_str(), &info);
 }
+int HostMayWrite(const std::string& path) {
+  return ::access(path.c_str(), W_OK);
+}
 int HostFileStat(std::FILE* file, struct stat& info) {
   return ::fstat(::fileno(file), &info);
 }
@@ -195,7 +198,7 @@ void TextFile::openReplace() {
     // A folder cannot be replaced, and a read-only file is protected as it
     // would be against a plain rewrite.
     if (S_ISDIR(info.st_mode)) throw RuntimeError(kAccessDenied, "open " + name_);
-    if (::access(path.c_str(), W_OK) != 0) {
+    if (HostMayWrite(path) != 0) {
       throw RuntimeError(ErrorCodeFromErrno(LastError(EACCES)), "open " + name_);
     }
     mode = info.st_mode & 07777;
