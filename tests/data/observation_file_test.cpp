@@ -214,7 +214,14 @@ TEST(WriteRecord, AValueFillingItsFieldIsKeptApartFromTheOneBefore) {
       // First of its line: written as it is.
       {{1e14, 1}, "100000000000000.0000              1.0000\r\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(WriteRecord(c.values), c.line);
+  for (const Case& c : cases) {
+    EXPECT_EQ(WriteRecord(c.values), c.line);
+    // And the line reads back value for value.
+    const int n = static_cast<int>(c.values.size());
+    const Records back = ReadText(c.line + "-2 0\r\n", n);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0], c.values);
+  }
 }
 
 TEST(WriteRecord, EveryWrittenRecordReadsBackAsShown) {
