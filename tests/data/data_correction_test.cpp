@@ -1,0 +1,254 @@
+// Data correction: the listing of the observation file, the replacement of one
+// record through work.fil in the one layout, and the refusals that leave the
+// file as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/data_jobs.hpp"
+#include "data/observation_file.hpp"
+#include "data_job_rig.hpp"
+#include "job/runtime_error.hpp"
+
+namespace regstep {
+namespace {
+
+using test::Crlf;
+using test::DataJobRig;
+using test::Field;
+
+const std::vector<std::string> kFolderAfter = {"spare.dat", "work.fil"};
+const std::string kThree = Crlf({"1 2 3", "4 5 6", "7 8 9", "-2 0 0"});
+const std::string kEnd3 = Field("-2.0000") + Field("0.0000") + Field("0.0000");
+
+std::string Fixed3(const char* a, const char* b, const char* c) {
+  return Field(a) + Field(b) + Field(c);
+}
+
+// Lines "i i+1" for i = 1, 3, 5 ... : `records` data records of two values.
+std::string ManyRecords(int records, bool withEnd) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= records; ++i) lines.push_back(std::to_string(i) + " 0.5");
+  if (withEnd) lines.push_back("-2 0");
+  return Crlf(lines);
+}
+
+// --- Correcting one record ---------------------------------------------------
+
+struct CorrectCase {
+  const char* name;
+  std::string spare;
+  std::string keys;
+  std::vector<std::string> fileLines;
+};
+
+class Correction : public ::testing::TestWithParam<CorrectCase> {};
+
+TEST_P(Correction, RewritesTheFileWithTheRecordReplaced) {
+  const CorrectCase& c = GetParam();
+  DataJobRig rig(c.spare, c.keys);
+  CorrectOneRecord(rig.console, rig.files);
+  EXPECT_EQ(rig.spare(), Crlf(c.fileLines));
+  // work.fil holds the same corrected copy; nothing else is left behind.
+  EXPECT_EQ(rig.dir.read("work.fil"), Crlf(c.fileLines));
+  EXPECT_EQ(rig.dir.list(), kFolderAfter);
+  EXPECT_EQ(rig.terminal.keysLeft(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Correction,
+    ::testing::Values(
+        CorrectCase{"FirstRecord",
+                    kThree,
+                    "1 3\r10 11 12\r",
+                    {Fixed3("10.0000", "11.0000", "12.0000"), Fixed3("4.0000", "5.0000", "6.0000"),
+                     Fixed3("7.0000", "8.0000", "9.0000"), kEnd3}},
+        CorrectCase{"LastDataRecord",
+                    kThree,
+                    "3 3\r-0.5\r.25 1E3\r",
+                    {Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("4.0000", "5.0000", "6.0000"),
+                     Fixed3("-0.5000", "0.2500", "1000.0000"), kEnd3}},
+        CorrectCase{
+            "FileFromKeyboardEntryGetsAnEndRecordOfNValues",
+            Crlf({Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("4.0000", "5.0000", "6.0000"),
+                  "-2.0E+00 0.0E+00 0.0E+00 0.0E+00"}),
+            "2 3\r7 8 9 10 11\r",
+            {Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("7.0000", "8.0000", "9.0000"), kEnd3}},
+        CorrectCase{
+            "EightDecimalsComeBackAsTheNearestFour",
+            Crlf({"1.12345678 2.00004999 7.99996", "5 6 7", "-2 0 0"}),
+            "2 3\r1 2 3\r",
+            {Fixed3("1.1235", "2.0000", "8.0000"), Fixed3("1.0000", "2.0000", "3.0000"), kEnd3}},
+        CorrectCase{
+            "WideValuesAreKeptApart",
+            Crlf({"100000000000000 1", "2 3", "-2 0"}),
+            "2 2\r4 100000000000000\r",
+            {"100000000000000.0000" + Field("1.0000"), Field("4.0000") + " 100000000000000.0000",
+             Field("-2.0000") + Field("0.0000")}},
+        CorrectCase{"LinesOfAnotherLengthAreRegrouped",
+                    Crlf({"1 2", "3 4", "5 6", "7 8", "-2 0"}),
+                    "1 4\r9 9 9 9\r",
+                    {Field("9.0000") + Field("9.0000") + Field("9.0000") + Field("9.0000"),
+                     Field("5.0000") + Field("6.0000") + Field("7.0000") + Field("8.0000"),
+                     Field("-2.0000") + Field("0.0000") + Field("0.0000") + Field("0.0000")}},
+        CorrectCase{"OneValuePerLineEndsAtMinusTwo",
+                    Crlf({"5", "6", "-2"}),
+                    "2 1\r9\r",
+                    {Field("5.0000"), Field("9.0000"), Field("-2.0000")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CorrectionScreen, PromptsAsWritten) {
+  DataJobRig rig(kThree, "2 3\r1 1 1\r");
+  CorrectOneRecord(rig.console, rig.files);
+  EXPECT_EQ(rig.transcript(), " Enter record no. to be corrected and no. of data/line : 2 3\r\n" +
+                                  Crlf({"Enter new data set of  3 numbers", "1 1 1"}));
+}
+
+TEST(CorrectionScreen, TheRewrittenFileReadsBackValueForValue) {
+  DataJobRig rig(Crlf({"1 -12345678900000", "2 3", "-2 0"}), "2 2\r4 100000000000000\r");
+  CorrectOneRecord(rig.console, rig.files);
+  TextFile file(rig.files.presetObservationFileName);
+  file.openRead();
+  const std::vector<std::vector<double>> expected = {{1, -12345678900000}, {4, 1e14}, {-2, 0}};
+  for (const auto& record : expected) {
+    RecordValues values{};
+    ReadObservationRecord(file, 2, values);
+    EXPECT_EQ(values[0], record[0]);
+    EXPECT_EQ(values[1], record[1]);
+  }
+}
+
+TEST(CorrectionLimit, AnEndRecordOneThousandRecordsAfterIsCopied) {
+  DataJobRig rig(ManyRecords(1000, true), "1 2\r7 7\r");
+  CorrectOneRecord(rig.console, rig.files);
+  const std::string spare = rig.spare();
+  EXPECT_EQ(spare.substr(0, 42), Crlf({Field("7.0000") + Field("7.0000")}));
+  EXPECT_EQ(spare.substr(spare.size() - 42), Crlf({Field("-2.0000") + Field("0.0000")}));
+  EXPECT_EQ(spare.size(), 1001u * 42u);
+}
+
+// --- Refusals: the file is left as it was ------------------------------------
+
+struct RefusedCase {
+  const char* name;
+  std::string spare;
+  std::string counts;
+  std::string reason;
+};
+
+class RefusedCorrection : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCorrection, SaysWhyWaitsForAKeyAndChangesNothing) {
+  const RefusedCase& c = GetParam();
+  DataJobRig rig(c.spare, c.counts + "\r x");
+  CorrectOneRecord(rig.console, rig.files);
+  EXPECT_EQ(rig.spare(), c.spare);
+  EXPECT_EQ(rig.dir.list(), kFolderAfter);
+  EXPECT_EQ(rig.terminal.keysLeft(), 0u);
+  EXPECT_EQ(rig.transcript(),
+            " Enter record no. to be corrected and no. of data/line : " + c.counts + "\r\n" +
+                Crlf({" " + c.reason + ": nothing changed.", " Press any key"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedCorrection,
+    ::testing::Values(RefusedCase{"RecordZero", kThree, "0 3", "Record numbers start at 1"},
+                      RefusedCase{"RecordNegative", kThree, "-4 3", "Record numbers start at 1"},
+                      RefusedCase{"TheEndRecordItself", kThree, "4 3",
+                                  "Record 4 is past the last data record (3)"},
+                      RefusedCase{"PastTheEnd", kThree, "9 3",
+                                  "Record 9 is past the last data record (3)"},
+                      RefusedCase{"EmptyFile", Crlf({"-2 0"}), "1 2",
+                                  "Record 1 is past the last data record (0)"},
+                      RefusedCase{"NoEndRecord", Crlf({"1 2 3", "4 5 6"}), "1 3",
+                                  "No end record within 1000 records after record 1"},
+                      RefusedCase{"EndRecordTooFarAfter", ManyRecords(1001, true), "1 2",
+                                  "No end record within 1000 records after record 1"},
+                      RefusedCase{"NoValues", kThree, "1 0",
+                                  "The no. of data per line must lie between 1 and 50"},
+                      RefusedCase{"PastTheRecordBuffer", kThree, "1 51",
+                                  "The no. of data per line must lie between 1 and 50"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SlipCase {
+  const char* name;
+  std::string spare;
+  std::string keys;
+};
+
+class CorrectionSlip : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(CorrectionSlip, EndsWith106AndKeepsTheOldFile) {
+  const SlipCase& c = GetParam();
+  DataJobRig rig(c.spare, c.keys);
+  try {
+    CorrectOneRecord(rig.console, rig.files);
+    ADD_FAILURE() << "correction ended without an error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), kInvalidNumber);
+  }
+  EXPECT_EQ(rig.spare(), c.spare);
+  EXPECT_EQ(rig.dir.list(), kFolderAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorrectionSlip,
+    ::testing::Values(SlipCase{"WordForACount", kThree, "two 3\r"},
+                      SlipCase{"WordInTheNewRecord", kThree, "2 3\r7 eight 9\r"},
+                      SlipCase{"MalformedValueInTheFile", Crlf({"1 2 3", "4 5,5 6", "-2 0 0"}),
+                               "1 3\r7 8 9\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Listing -----------------------------------------------------------------
+
+struct ListCase {
+  const char* name;
+  std::string spare;
+  std::string keys;  // the count key, then the key that ends the wait
+  std::vector<std::string> rows;
+};
+
+class Listing : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(Listing, ShowsNumberedRecordsThenWaitsForAKey) {
+  const ListCase& c = GetParam();
+  DataJobRig rig(c.spare, c.keys);
+  ListObservationFile(rig.console, rig.files);
+  EXPECT_EQ(rig.terminal.keysLeft(), 0u);
+  ASSERT_FALSE(rig.terminal.screens().empty());
+  EXPECT_EQ(rig.terminal.screens().front().rowTextTrimmed(4), "       Enter no. of data per line");
+  std::vector<std::string> rows = c.rows;
+  rows.resize(25);
+  EXPECT_EQ(rig.rows(), rows);
+  EXPECT_EQ(rig.spare(), c.spare);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Listing,
+    ::testing::Values(
+        ListCase{"ThreeRecords",
+                 kThree,
+                 "3x",
+                 {"    1" + Fixed3("1.0000", "2.0000", "3.0000"),
+                  "    2" + Fixed3("4.0000", "5.0000", "6.0000"),
+                  "    3" + Fixed3("7.0000", "8.0000", "9.0000")}},
+        ListCase{"FirstRecordIsTheEndRecord", Crlf({"-2.0E+00 0.0E+00 0.0E+00"}), "2x", {}},
+        ListCase{"KeysOtherThanOneToNineArePassedOver",
+                 kThree,
+                 "a0 \r3x",
+                 {"    1" + Fixed3("1.0000", "2.0000", "3.0000"),
+                  "    2" + Fixed3("4.0000", "5.0000", "6.0000"),
+                  "    3" + Fixed3("7.0000", "8.0000", "9.0000")}},
+        ListCase{"OneValueStopsAtMinusTwo",
+                 Crlf({"1.5", "2.5", "-2.0E+00 0.0E+00 0.0E+00"}),
+                 "1x",
+                 {"    1" + Field("1.5000"), "    2" + Field("2.5000")}},
+        ListCase{"AWideFirstValueIsKeptApartFromTheNumber",
+                 Crlf({"100000000000000 1", "-2 0"}),
+                 "2x",
+                 {"    1 100000000000000.0000" + Field("1.0000")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace regstep

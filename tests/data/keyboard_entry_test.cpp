@@ -1,0 +1,195 @@
+// Keyboard data entry: the file written from typed counts and records, the end
+// record, the early end, refused counts, and the old file kept on a typing slip.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/data_jobs.hpp"
+#include "data/observation_file.hpp"
+#include "data_job_rig.hpp"
+#include "job/runtime_error.hpp"
+
+namespace regstep {
+namespace {
+
+using test::Crlf;
+using test::DataJobRig;
+using test::Field;
+
+const std::string kOldSpare = Crlf({"  11.5  12.5", "  -2 0"});
+const std::vector<std::string> kFolderAfter = {"spare.dat", "work.fil"};
+
+// --- The file written --------------------------------------------------------
+
+struct EntryCase {
+  const char* name;
+  std::string keys;
+  std::vector<std::string> fileLines;
+  int nextPrompts;  // "next :" lines on the screen
+};
+
+class EntryFile : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryFile, WritesTheTypedRecordsAndTheEndRecord) {
+  const EntryCase& c = GetParam();
+  DataJobRig rig(kOldSpare, c.keys);
+  KeyboardEntry(rig.console, rig.files);
+  EXPECT_EQ(rig.spare(), Crlf(c.fileLines));
+  EXPECT_EQ(rig.dir.list(), kFolderAfter);
+  EXPECT_EQ(rig.terminal.keysLeft(), 0u);
+  const std::string transcript = rig.transcript();
+  int prompts = 0;
+  for (size_t at = transcript.find("next :\r\n"); at != std::string::npos;
+       at = transcript.find("next :\r\n", at + 1))
+    ++prompts;
+  EXPECT_EQ(prompts, c.nextPrompts);
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+// 1 to 50 over two typed lines (a typed line holds at most 126 characters).
+std::string OneToFifty() {
+  std::string keys;
+  for (int i = 1; i <= 50; ++i) keys += std::to_string(i) + (i == 25 ? "\r" : " ");
+  return keys;
+}
+std::string OneToFiftyFixed() {
+  std::string line;
+  for (int i = 1; i <= 50; ++i) line += Field(std::to_string(i) + ".0000");
+  return line;
+}
+
+const std::string kEnd3 = "-2.0E+00 0.0E+00 0.0E+00 0.0E+00";
+const std::string kEnd2 = "-2.0E+00 0.0E+00 0.0E+00";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryFile,
+    ::testing::Values(EntryCase{"TwoRecordsOfThree",
+                                "3 2\r1 2 3\r4 5 6\r",
+                                {Field("1.0000") + Field("2.0000") + Field("3.0000"),
+                                 Field("4.0000") + Field("5.0000") + Field("6.0000"), kEnd3},
+                                2},
+                      EntryCase{"NoLinesGivesTheEndRecordAlone", "2 0\r", {kEnd2}, 0},
+                      EntryCase{"NegativeLinesGivesTheEndRecordAlone", "3 -4\r", {kEnd3}, 0},
+                      EntryCase{"TypedEndRecordEndsAtOnce",
+                                "3 5\r1 2 3\r-2 0 9\r",
+                                {Field("1.0000") + Field("2.0000") + Field("3.0000"),
+                                 Field("-2.0000") + Field("0.0000") + Field("9.0000")},
+                                1},
+                      EntryCase{"TypedEndRecordMayBeWrittenInAnyForm",
+                                "2 3\r-2.0E+00 0.0E+00\r",
+                                {Field("-2.0000") + Field("0.0000")},
+                                0},
+                      EntryCase{"NearlyTheEndRecordIsNoEarlyEnd",
+                                "2 1\r-2.0001 0\r",
+                                {Field("-2.0001") + Field("0.0000"), kEnd2},
+                                1},
+                      EntryCase{"ValuesOverSeveralLinesAndExtrasDiscarded",
+                                "3 2 99\r1\r\r2\r3 77 88\r4 5 6 7\r",
+                                {Field("1.0000") + Field("2.0000") + Field("3.0000"),
+                                 Field("4.0000") + Field("5.0000") + Field("6.0000"), kEnd3},
+                                2},
+                      EntryCase{"CountsOverTwoLines",
+                                "2\r1\r0.00005 -0.00005\r",
+                                {Field("0.0001") + Field("-0.0001"), kEnd2},
+                                1},
+                      EntryCase{"AWideValueIsKeptApartFromTheOneBefore",
+                                "2 1\r1 100000000000000\r",
+                                {Field("1.0000") + " 100000000000000.0000", kEnd2},
+                                1},
+                      EntryCase{"FiftyValuesPerLine",
+                                "50 1\r" + OneToFifty() + "\r",
+                                {OneToFiftyFixed(), "-2.0E+00" + Repeat(" 0.0E+00", 50)},
+                                1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EntryScreen, PromptsAsWrittenWithTheTypedLines) {
+  DataJobRig rig(kOldSpare, "3 1\r1 2 3\r");
+  KeyboardEntry(rig.console, rig.files);
+  EXPECT_EQ(rig.transcript(), Crlf({" ", " Enter no. of data per line and no. of lines", "3 1", " ",
+                                    " Enter data -   3  numbers per line", "1 2 3", "next :"}));
+}
+
+TEST(EntryScreen, TheWideValueReadsBack) {
+  DataJobRig rig(kOldSpare, "2 1\r-7.25 100000000000000\r");
+  KeyboardEntry(rig.console, rig.files);
+  TextFile file(rig.files.presetObservationFileName);
+  file.openRead();
+  RecordValues values{};
+  ReadObservationRecord(file, 2, values);
+  EXPECT_EQ(values[0], -7.25);
+  EXPECT_EQ(values[1], 1e14);
+  ReadObservationRecord(file, 2, values);
+  EXPECT_TRUE(IsEndRecord(values[0], values[1]));
+}
+
+// --- Counts that cannot be used ----------------------------------------------
+
+struct RefusedCase {
+  const char* name;
+  std::string counts;  // the refused answer
+  std::string message;
+};
+
+class RefusedCounts : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCounts, AreRefusedWithALineAndAskedAgain) {
+  const RefusedCase& c = GetParam();
+  DataJobRig rig(kOldSpare, c.counts + "\r2 1\r8 9\r");
+  KeyboardEntry(rig.console, rig.files);
+  EXPECT_EQ(rig.spare(), Crlf({Field("8.0000") + Field("9.0000"), kEnd2}));
+  const std::string prompt = " Enter no. of data per line and no. of lines\r\n";
+  EXPECT_EQ(rig.transcript(),
+            Crlf({" "}) + prompt + c.counts + "\r\n" + c.message + "\r\n" + Crlf({" "}) + prompt +
+                "2 1\r\n" + Crlf({" ", " Enter data -   2  numbers per line", "8 9", "next :"}));
+}
+
+const std::string kValuesLine = " The no. of data per line must lie between 2 and 50.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedCounts,
+    ::testing::Values(RefusedCase{"OneValue", "1 3", kValuesLine},
+                      RefusedCase{"NoValues", "0 3", kValuesLine},
+                      RefusedCase{"NegativeValues", "-5 3", kValuesLine},
+                      RefusedCase{"PastTheRecordBuffer", "51 1", kValuesLine},
+                      RefusedCase{"MoreLinesThanARunReads", "2 1001",
+                                  " At most 1000 lines can be used by a regression run."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- A typing slip ends the program and keeps the old file -------------------
+
+struct SlipCase {
+  const char* name;
+  std::string keys;
+  int code;
+};
+
+class TypingSlip : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(TypingSlip, LeavesTheOldFileWholeAndNoTemporary) {
+  const SlipCase& c = GetParam();
+  DataJobRig rig(kOldSpare, c.keys);
+  try {
+    KeyboardEntry(rig.console, rig.files);
+    ADD_FAILURE() << "entry ended without an error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), c.code);
+  }
+  EXPECT_EQ(rig.spare(), kOldSpare);
+  EXPECT_EQ(rig.dir.list(), kFolderAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypingSlip,
+    ::testing::Values(SlipCase{"WordForACount", "two 2\r", kInvalidNumber},
+                      SlipCase{"WordMidRecord", "2 3\r1 2\r3 four\r", kInvalidNumber},
+                      SlipCase{"CommaAsDecimalSign", "2 2\r1,5 2\r", kInvalidNumber},
+                      SlipCase{"KeysEndBeforeTheLastRecord", "2 3\r1 2\r3 4\r", kDeviceReadFault}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace regstep

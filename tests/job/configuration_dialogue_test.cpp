@@ -1,0 +1,216 @@
+// The configuration dialogue: the file read first, the monitor key, the colour
+// answers, the directory answers key by key, and the save that keeps the
+// reserved records byte for byte.
+#include "job/configuration_dialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "job/runtime_error.hpp"
+#include "support/session.hpp"
+
+namespace regstep {
+namespace {
+
+using test::ConfigBytes;
+using test::Crlf;
+using test::MemoryPrinter;
+using test::ScriptedTerminal;
+using test::TempDir;
+
+// Runs the dialogue in a folder holding korval.cfg, with the keys given.
+struct DialogueRun {
+  DialogueRun(const std::string& configBytes, std::string keys) : terminal(std::move(keys)) {
+    dir.write("korval.cfg", configBytes);
+    // Values the file does not hold: the dialogue must start from the file.
+    configuration.dataPath = "STALE\\";
+    configuration.workPath = "STALE\\";
+    configuration.foreground = 3;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    try {
+      ConfigurationDialogue(configuration, console);
+    } catch (...) {
+      std::filesystem::current_path(previous);
+      throw;
+    }
+    std::filesystem::current_path(previous);
+  }
+  std::string file() const { return dir.read("korval.cfg"); }
+  std::string transcript() {
+    console.show();
+    return terminal.transcript();
+  }
+
+  TempDir dir;
+  Screen screen;
+  ScriptedTerminal terminal;
+  MemoryPrinter printer;
+  Console console{screen, terminal, printer};
+  Configuration configuration;
+};
+
+const std::string kColourFile = ConfigBytes("D:\\DATA\\", "C:\\W\\", 14, 1, 12, 1);
+
+// --- Answered with Enter and blanks ------------------------------------------
+
+TEST(Dialogue, EnterAndBlanksKeepPathsAndColoursAndSelectMonochrome) {
+  DialogueRun run(kColourFile, " \r\r");
+  EXPECT_EQ(run.file(), ConfigBytes("D:\\DATA\\", "C:\\W\\", 14, 1, 12, 0));
+  EXPECT_EQ(run.configuration.dataPath, "D:\\DATA\\");
+  EXPECT_EQ(run.configuration.workPath, "C:\\W\\");
+  EXPECT_EQ(run.configuration.colourMonitor, 0);
+  EXPECT_EQ(run.configuration.foreground, 14);
+  EXPECT_EQ(run.terminal.keysLeft(), 0u);
+  EXPECT_EQ(run.transcript(),
+            Crlf({"Select monitor: M - Monochrome, or  C - Color   [M]/C : [C]   :  ",
+                  "Enter path (disk/dir) for data files   [D:\\DATA\\]  :  ",
+                  "Enter path (disk/dir) for work files   [C:\\W\\] :  "}));
+}
+
+TEST(Dialogue, TheForegroundColourIsAppliedAtTheEnd) {
+  DialogueRun run(kColourFile, "c 9\r\r\r\r\r");
+  EXPECT_EQ(run.screen.currentAttributes().foreground, 9);
+  EXPECT_EQ(run.configuration.foreground, 9);
+  EXPECT_EQ(run.file(), ConfigBytes("D:\\DATA\\", "C:\\W\\", 9, 1, 12, 1));
+}
+
+TEST(Dialogue, ColourScreenShowsTheCurrentValues) {
+  DialogueRun run(ConfigBytes("", "", 7, 0, 15, 0), "C3\r 4\r$0A\r\r\r");
+  EXPECT_EQ(run.file(), ConfigBytes("", "", 3, 4, 10, 1));
+  EXPECT_EQ(run.transcript(),
+            Crlf({"Select monitor: M - Monochrome, or  C - Color   [M]/C : [M]   :  ",
+                  "Color codes:", "     0 - black,    1 - blue,     2 - green,  3 - cyan,",
+                  "     4 - red,      5 - magenta,  6 - brown,  7 - white",
+                  "    14 - yellow,  15 - bright white", "",
+                  "Select foreground color (range 0-15) : [7]  :  3",
+                  "Select background color (range 0-7) : [0]  :   4",
+                  "Select color for highlights (range 0-15) : [15]  :  $0A",
+                  "Enter path (disk/dir) for data files   []  :  ",
+                  "Enter path (disk/dir) for work files   [] :  "}));
+}
+
+TEST(Dialogue, AMissingFileEndsWithCode2) {
+  TempDir dir;
+  Screen screen;
+  ScriptedTerminal terminal("\r\r\r");
+  MemoryPrinter printer;
+  Console console(screen, terminal, printer);
+  Configuration configuration;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  int code = 0;
+  try {
+    ConfigurationDialogue(configuration, console);
+  } catch (const RuntimeError& error) {
+    code = error.code();
+  }
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(code, kFileNotFound);
+  EXPECT_FALSE(dir.exists("korval.cfg"));
+}
+
+// --- Monitor key ---------------------------------------------------------------
+
+struct MonitorCase {
+  const char* name;
+  std::string key;
+  int colourMonitor;
+};
+
+class MonitorKey : public ::testing::TestWithParam<MonitorCase> {};
+
+TEST_P(MonitorKey, OnlyCSelectsColour) {
+  const MonitorCase& c = GetParam();
+  // Colour questions (kept with Enter) only follow a colour answer.
+  const std::string keys = c.key + (c.colourMonitor == 1 ? "\r\r\r" : "") + "\r\r";
+  DialogueRun run(ConfigBytes("", "", 7, 0, 15, c.colourMonitor == 1 ? 0 : 1), keys);
+  EXPECT_EQ(run.configuration.colourMonitor, c.colourMonitor);
+  EXPECT_EQ(run.terminal.keysLeft(), 0u);
+  EXPECT_EQ(run.transcript().find("Color codes:") != std::string::npos, c.colourMonitor == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonitorKey,
+    ::testing::Values(MonitorCase{"LowerC", "c", 1}, MonitorCase{"UpperC", "C", 1},
+                      MonitorCase{"Blank", " ", 0}, MonitorCase{"LowerM", "m", 0},
+                      MonitorCase{"Enter", "\r", 0}, MonitorCase{"OtherLetter", "x", 0},
+                      MonitorCase{"ExtendedKeyTakenWhole", std::string("\0C", 2), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Colour answers ----------------------------------------------------------
+
+struct ColourCase {
+  const char* answer;
+  int expected;  // from the current value 9
+};
+
+class ColourAnswers : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourAnswers, ConvertTheWholeAnswer) {
+  EXPECT_EQ(ColourAnswer(GetParam().answer, 9), GetParam().expected)
+      << '"' << GetParam().answer << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourAnswers,
+    ::testing::Values(
+        ColourCase{"", 9}, ColourCase{"12", 12}, ColourCase{" 12", 12}, ColourCase{"   3", 3},
+        ColourCase{"12 ", 0}, ColourCase{"ab", 0}, ColourCase{"1a", 0}, ColourCase{"1.5", 0},
+        ColourCase{" ", 0}, ColourCase{"$0E", 14}, ColourCase{"$0e", 14}, ColourCase{"$FF", 255},
+        ColourCase{"$", 0}, ColourCase{"$G", 0}, ColourCase{"+5", 5}, ColourCase{"+", 0},
+        ColourCase{"-", 0}, ColourCase{"- 5", 0}, ColourCase{"0", 0}, ColourCase{"15", 15},
+        ColourCase{"16", 16}, ColourCase{"255", 255},
+        // A colour is one byte: the value is kept mod 256.
+        ColourCase{"256", 0}, ColourCase{"300", 44}, ColourCase{"-1", 255}, ColourCase{"-$1", 255},
+        ColourCase{"$10E", 14}, ColourCase{"32767", 255}, ColourCase{"-32768", 0},
+        ColourCase{"$FFFF", 255},
+        // Beyond a 16-bit integer the answer is no integer at all.
+        ColourCase{"32768", 0}, ColourCase{"99999999999999999999", 0}, ColourCase{"$10000", 0}));
+
+// --- Directory answers -------------------------------------------------------
+
+struct PathCase {
+  const char* name;
+  std::string keys;  // before Enter
+  std::string stored;
+  std::string echo;  // what the screen shows after the prompt
+};
+
+class PathAnswer : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathAnswer, IsReadKeyByKey) {
+  const PathCase& c = GetParam();
+  DialogueRun run(ConfigBytes("OLD\\", "W\\"), "m" + c.keys + "\r\r");
+  EXPECT_EQ(run.configuration.dataPath, c.stored);
+  EXPECT_EQ(run.file(), ConfigBytes(c.stored, "W\\"));
+  EXPECT_NE(run.transcript().find("Enter path (disk/dir) for data files   [OLD\\]  :  " + c.echo +
+                                  "\r\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathAnswer,
+    ::testing::Values(
+        PathCase{"EnterAloneKeeps", "", "OLD\\", ""},
+        PathCase{"BackslashAppended", "D:\\DATA", "D:\\DATA\\", "D:\\DATA"},
+        PathCase{"FinalBackslashKept", "D:\\DATA\\", "D:\\DATA\\", "D:\\DATA\\"},
+        PathCase{"RelativeFolder", "data", "data\\", "data"},
+        PathCase{"TenCharacters", "ABCDEFGHIJ", "ABCDEFGHIJ\\", "ABCDEFGHIJ"},
+        PathCase{"PastTheTenthIsIgnored", "ABCDEFGHIJKLM", "ABCDEFGHIJ\\", "ABCDEFGHIJ"},
+        PathCase{"BackspaceIsNoCharacter", "AB\bC", "ABC\\", "ABC"},
+        PathCase{"ControlKeysAreNoCharacters", "A\tB\x1b\x1a", "AB\\", "AB"},
+        PathCase{"ExtendedKeysAreNoCharacters", std::string("A\0KB\0M", 6), "AB\\", "AB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PathAnswer, WorkPathHasItsOwnPrompt) {
+  DialogueRun run(ConfigBytes("D\\", "OLD\\"), "m\rE:\\TMP\r");
+  EXPECT_EQ(run.file(), ConfigBytes("D\\", "E:\\TMP\\"));
+  EXPECT_NE(run.transcript().find("Enter path (disk/dir) for work files   [OLD\\] :  E:\\TMP\r\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace regstep
