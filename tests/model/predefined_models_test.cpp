@@ -1,0 +1,415 @@
+// The predefined set-ups: the control cards and work file each one leaves,
+// the design list and the prompts at their positions, answers typed ahead,
+// and the counts a set-up refuses before it touches the list.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/dialogue_rig.hpp"
+#include "model/model_menu.hpp"
+
+namespace regstep::test {
+namespace {
+
+using Row = std::array<int, 4>;  // code, new, old, second
+
+// The fields a previous model left, which a set-up must overwrite or keep.
+void FillPreviousModel(ControlCards& c) {
+  c.title = "previous model";
+  c.residualFlag = 0;
+  c.NVAL = 9;
+  c.NV = 9;
+  c.NTRAN = 9;
+  c.NCONS = 3;
+  c.FIN = 9.5;
+  c.FOUT = 8.5;
+  c.K(1) = 7.0;
+  c.K(2) = 6.0;
+  for (Transformation& t : c.entries) t = {1, 0, 0, 0};  // as the menu's reset leaves them
+}
+
+std::string Joined(const std::vector<int>& values) {
+  std::ostringstream text;
+  for (size_t i = 0; i < values.size(); ++i) text << (i ? " " : "") << values[i];
+  return text.str();
+}
+
+// The four table lines of a design, derived from its entries: the codes of
+// the computed entries, the new variables of all, the old variables of the
+// computed entries, the second operands of all.
+std::vector<std::string> TableLines(const std::vector<Row>& rows) {
+  std::vector<int> codes, news, olds, seconds;
+  for (const Row& r : rows) {
+    if (r[0] != 1) codes.push_back(r[0]), olds.push_back(r[2]);
+    news.push_back(r[1]);
+    seconds.push_back(r[3]);
+  }
+  return {Joined(codes), Joined(news), Joined(olds), Joined(seconds)};
+}
+
+struct SetUpCase {
+  const char* name;
+  int menuChoice;
+  std::string keys;
+  std::string title;
+  int NVAL;
+  int NV;
+  double FIN, FOUT;
+  std::vector<Row> entries;  // entries 1..NTRAN
+  std::string workFile;
+};
+
+const std::vector<std::string> kPolynomialLines = {
+    "6 6 6 6 6 6 6 6 6 6 6 6 6", "6 1 2 3 4 5 6 7 8 9 10 11", "1 2 3 4 5 6 7 8 9 10 11 12",
+    "0 0 1 1 1 1 1 1 1 1 1 1 1 1"};
+const char* const kMultiple = "Y=X1(+X2+X3+X4+X5+X6+X7+X8+X9)";
+const char* const kPolynomial = "Y=X+X^2+X^3+X^4+X^5+.....";
+
+std::string WithTable(const std::string& title, const std::vector<std::string>& lines) {
+  std::vector<std::string> all{title};
+  all.insert(all.end(), lines.begin(), lines.end());
+  return Crlf(all);
+}
+
+// Entries as the design tables give them, with the positions the case typed.
+const std::vector<Row> kDesign2 = {
+    {1, 17, 1, 0}, {1, 3, 3, 0},  {1, 4, 2, 0},   {3, 1, 3, 0},  {3, 2, 4, 0},  {6, 5, 3, 3},
+    {6, 6, 4, 4},  {6, 7, 3, 4},  {6, 8, 6, 3},   {6, 9, 4, 5},  {6, 10, 5, 6}, {3, 11, 7, 0},
+    {3, 12, 8, 0}, {3, 13, 9, 0}, {3, 14, 10, 0}, {6, 15, 3, 5}, {6, 16, 4, 6}};
+const std::vector<Row> kDesign4 = {
+    {1, 22, 4, 0}, {1, 4, 1, 0},   {1, 5, 2, 0},   {1, 6, 3, 0},   {3, 1, 4, 0},  {3, 2, 5, 0},
+    {3, 3, 6, 0},  {6, 7, 4, 4},   {6, 8, 5, 5},   {6, 9, 6, 6},   {6, 10, 4, 5}, {6, 11, 4, 6},
+    {6, 12, 5, 6}, {3, 13, 10, 0}, {3, 14, 11, 0}, {3, 15, 12, 0}, {3, 16, 7, 0}, {3, 17, 8, 0},
+    {3, 18, 9, 0}, {6, 19, 7, 4},  {6, 20, 8, 5},  {6, 21, 9, 6}};
+const std::vector<Row> kDesign1 = {{1, 6, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0},
+                                   {6, 3, 1, 1}, {6, 4, 2, 2}, {6, 5, 1, 2}};
+const std::vector<Row> kDesign5 = {{1, 7, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}, {1, 3, 4, 0},
+                                   {6, 4, 1, 2}, {6, 5, 1, 3}, {6, 6, 2, 3}};
+const std::vector<Row> kDesign7 = {{1, 10, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}, {1, 3, 4, 0},
+                                   {6, 4, 1, 1},  {6, 5, 2, 2}, {6, 6, 3, 3}, {6, 7, 1, 2},
+                                   {6, 8, 1, 3},  {6, 9, 2, 3}};
+
+const std::string kTitle2 = "Y=1/X+1/Z+X+Z+XX+ZZ+XZ+XZZ+ZXX+XXZZ+1/XZ+1/XZZ+1/ZXX+1/XXZZ+XXX+ZZZ";
+const std::string kTitle4 =
+    "Y=1/X+1/Z+1/W+X+Z+W+XX+ZZ+WW+XZ+XW+ZW+1/XZ+1/XW+1/ZW+1/XX+1/ZZ+1/WW+XXX+ZZZ+WWW ";
+
+const SetUpCase kCases[] = {
+    {"simple", 1, "3\r1 2\r", "Y = X", 3, 2, 0, 0, {{1, 2, 1, 0}, {1, 1, 2, 0}}, "Y = X"},
+    {"multiple, one variable",
+     2,
+     "2\r2 1\r1\r",
+     kMultiple,
+     2,
+     2,
+     0,
+     0,
+     {{1, 2, 2, 0}, {1, 1, 1, 0}},
+     kMultiple},
+    {"multiple, three variables, the others on one line",
+     2,
+     "5\r5 1\r3\r2 4\r",
+     kMultiple,
+     5,
+     4,
+     0,
+     0,
+     {{1, 4, 5, 0}, {1, 1, 1, 0}, {1, 2, 2, 0}, {1, 3, 4, 0}},
+     kMultiple},
+    {"multiple, the others on two lines",
+     2,
+     "5\r5 1\r3\r2\r4\r",
+     kMultiple,
+     5,
+     4,
+     0,
+     0,
+     {{1, 4, 5, 0}, {1, 1, 1, 0}, {1, 2, 2, 0}, {1, 3, 4, 0}},
+     kMultiple},
+    {"menu choice 0 is multiple",
+     0,
+     "2\r2 1\r1\r",
+     kMultiple,
+     2,
+     2,
+     0,
+     0,
+     {{1, 2, 2, 0}, {1, 1, 1, 0}},
+     kMultiple},
+    {"polynomial of 2 terms",
+     3,
+     "2\r1 2\r2\r",
+     kPolynomial,
+     2,
+     3,
+     0,
+     0,
+     {{1, 3, 1, 0}, {1, 1, 2, 0}, {6, 2, 1, 1}},
+     WithTable(kPolynomial, kPolynomialLines)},
+    {"polynomial of 4 terms",
+     3,
+     "2\r1 2\r4\r",
+     kPolynomial,
+     2,
+     5,
+     0,
+     0,
+     {{1, 5, 1, 0}, {1, 1, 2, 0}, {6, 2, 1, 1}, {6, 3, 2, 1}, {6, 4, 3, 1}},
+     WithTable(kPolynomial, kPolynomialLines)},
+    {"polynomial of 11 terms",
+     3,
+     "2\r2 1\r11\r",
+     kPolynomial,
+     2,
+     12,
+     0,
+     0,
+     {{1, 12, 2, 0},
+      {1, 1, 1, 0},
+      {6, 2, 1, 1},
+      {6, 3, 2, 1},
+      {6, 4, 3, 1},
+      {6, 5, 4, 1},
+      {6, 6, 5, 1},
+      {6, 7, 6, 1},
+      {6, 8, 7, 1},
+      {6, 9, 8, 1},
+      {6, 10, 9, 1},
+      {6, 11, 10, 1}},
+     WithTable(kPolynomial, kPolynomialLines)},
+    {"design 1", 4, "1\r1 2 3 0\r3\r", "Y=X+Z+XX+ZZ+XZ", 3, 6, 4.2, 4.0, kDesign1,
+     WithTable("Y=X+Z+XX+ZZ+XZ", TableLines(kDesign1))},
+    {"design 2, positions typed after the design number", 4, "2 1 3 2 0\r3\r", kTitle2, 3, 17, 4.2,
+     4.0, kDesign2, WithTable(kTitle2, TableLines(kDesign2))},
+    {"design 3",
+     4,
+     "3\r3 1 2 0\r3\r",
+     "Y=LN(X)+LN(Z)",
+     3,
+     3,
+     4.2,
+     4.0,
+     {{1, 3, 3, 0}, {1, 1, 1, 0}, {1, 2, 2, 0}, {12, 1, 1, 0}, {12, 2, 2, 0}},
+     Crlf({"Y=LN(X)+LN(Z)"})},
+    {"design 4", 4, "4\r4 1 2 3\r4\r", kTitle4, 4, 22, 4.2, 4.0, kDesign4,
+     WithTable(kTitle4, TableLines(kDesign4))},
+    {"design 5", 4, "5\r1 2 3 4\r4\r", "Y=X+Z+W+XZ+XW+ZW", 4, 7, 4.2, 4.0, kDesign5,
+     WithTable("Y=X+Z+W+XZ+XW+ZW", TableLines(kDesign5))},
+    {"design 6, T in position 2",
+     4,
+     "6\r1 2 0 0\r2\r",
+     "Y=A.LOG(T)+B(T-1)      (CREEP)",
+     2,
+     3,
+     0,
+     0,
+     {{1, 3, 1, 0}, {1, 4, 2, 0}, {12, 1, 4, 0}, {9, 2, 4, 1}},
+     Crlf({"Y=A.LOG(T)+B(T-1)      (CREEP)"})},
+    {"design 7", 4, "7\r1 2 3 4\r4\r", "Y=X+Z+W+XX+ZZ+WW+XZ+XW+ZW ", 4, 10, 4.2, 4.0, kDesign7,
+     WithTable("Y=X+Z+W+XX+ZZ+WW+XZ+XW+ZW ", TableLines(kDesign7))},
+    {"design 8",
+     4,
+     "8\r1 2 3 0\r3\r",
+     " Y=X/Z",
+     3,
+     2,
+     4.2,
+     4.0,
+     {{1, 2, 1, 0}, {1, 1, 2, 0}, {1, 3, 3, 0}, {7, 1, 1, 3}},
+     Crlf({" Y=X/Z", "1 1 1 7", "2 1 3 1"})},
+    {"design 9 with one variable",
+     4,
+     "9\r3\r1 2\r1\r",
+     kMultiple,
+     3,
+     2,
+     4.2,
+     4.0,
+     {{1, 2, 1, 0}, {1, 1, 2, 0}},
+     kMultiple},
+    {"design 9, NVAL typed after the design number",
+     4,
+     "9 3\r1 2\r2\r3\r",
+     kMultiple,
+     3,
+     3,
+     4.2,
+     4.0,
+     {{1, 3, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}},
+     kMultiple},
+    {"design 10",
+     4,
+     "10\r2\r1 2\r2\r",
+     kPolynomial,
+     2,
+     3,
+     4.2,
+     4.0,
+     {{1, 3, 1, 0}, {1, 1, 2, 0}, {6, 2, 1, 1}},
+     WithTable(kPolynomial, kPolynomialLines)},
+    {"design 11 is multiple with Z and W",
+     4,
+     "11\r1 2 3 4\r5\r4\r5\r",
+     kMultiple,
+     5,
+     5,
+     4.2,
+     4.0,
+     {{1, 5, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}, {1, 3, 4, 0}, {1, 4, 5, 0}},
+     kMultiple},
+    {"design 0 is multiple with Z",
+     4,
+     "0\r1 2 3 0\r3\r2\r",
+     kMultiple,
+     3,
+     3,
+     4.2,
+     4.0,
+     {{1, 3, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}},
+     kMultiple},
+};
+
+TEST(PredefinedModel, ControlCardsAndWorkFileOfEverySetUp) {
+  for (const SetUpCase& c : kCases) {
+    DialogueRig rig(c.keys);
+    rig.dir.write("work.fil", "a data-correction copy\r\n1 2 3\r\n");
+    FillPreviousModel(rig.cards);
+    const auto refusal = PredefinedModel(c.menuChoice, rig.context());
+    EXPECT_EQ(refusal, std::nullopt) << c.name;
+    EXPECT_EQ(rig.terminal.keysLeft(), 0u) << c.name;
+    const ControlCards& k = rig.cards;
+    EXPECT_EQ(k.title, c.title) << c.name;
+    EXPECT_EQ(k.residualFlag, 1) << c.name;
+    EXPECT_EQ(k.NVAL, c.NVAL) << c.name;
+    EXPECT_EQ(k.NV, c.NV) << c.name;
+    EXPECT_EQ(k.NTRAN, static_cast<int>(c.entries.size())) << c.name;
+    const bool creep = c.title.find("CREEP") != std::string::npos;
+    EXPECT_EQ(k.NCONS, creep ? 1 : 0) << c.name;
+    EXPECT_EQ(k.K(1), creep ? 1.0 : 7.0) << c.name;
+    EXPECT_EQ(k.FIN, c.FIN) << c.name;
+    EXPECT_EQ(k.FOUT, c.FOUT) << c.name;
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      const Transformation& t = k.entries[i];
+      EXPECT_EQ((Row{t.code, t.newVariable, t.oldVariable, t.second}), c.entries[i])
+          << c.name << ", entry " << i + 1;
+    }
+    // Entries beyond the list keep the reset's operator 1, new 0, second 0.
+    for (size_t i = c.entries.size(); i < k.entries.size(); ++i) {
+      EXPECT_EQ(k.entries[i].code, 1) << c.name << ", entry " << i + 1;
+      EXPECT_EQ(k.entries[i].newVariable, 0) << c.name << ", entry " << i + 1;
+    }
+    EXPECT_EQ(rig.dir.read("work.fil"), c.workFile) << c.name;
+  }
+}
+
+TEST(PredefinedModel, DesignListAndPositionPrompt) {
+  DialogueRig rig("5\r1 2 3 4\r4\r");
+  PredefinedModel(4, rig.context());
+  const auto& screens = rig.terminal.screens();
+  ASSERT_FALSE(screens.empty());
+  const Screen& list = screens.front();  // waiting for the design number
+  const std::vector<std::string> expected = {
+      " Select   :",
+      " ",
+      "    1 - Y=X+Z+XX+ZZ+XZ",
+      "    2 - Y=1/X+1/Z+X+Z+XX+ZZ+XZ+XZZ+ZXX+XXZZ+1/XZ+1/XZZ+1/ZXX+",
+      "              +1/XXZZ+XXX+ZZZ",
+      "    3 - Y=LN(X)+LN(Z)",
+      "    4 - Y=1/X+1/Z+1/W+X+Z+W+XX+ZZ+WW+XZ+XW+ZW+1/XW+1/ZW+",
+      "              +1/XX+1/ZZ+1/WW+XXX+ZZZ+WWW",
+      "    5 - Y=X+Z+W+XZ+XW+ZW",
+      "    6 - Y=A.LOG(T)+B(T-1)           (creep)",
+      "    7 - Y=X+Z+W+XX+ZZ+WW+XZ+XW+ZW",
+      "    8 - Y=X/Z",
+      "    9 - Y=X1+X2+X3+X4+.... ",
+      "   10 - Y=X+X^2+X^3+X^4+X^5+....",
+  };
+  for (size_t r = 0; r < expected.size(); ++r) {
+    const std::string row = list.rowText(static_cast<int>(r) + 1);
+    EXPECT_EQ(row.substr(0, expected[r].size()), expected[r]) << "row " << r + 1;
+    EXPECT_EQ(row.find_first_not_of(' ', expected[r].size()), std::string::npos) << "row " << r + 1;
+  }
+  EXPECT_EQ(list.cursorRow(), 15);
+  EXPECT_EQ(list.cursorColumn(), 1);
+  // After the number the screen is cleared and the positions are asked at its top.
+  const Screen* positions = rig.shownWhen(1, "Select position of  Y  X  Z  W");
+  ASSERT_NE(positions, nullptr);
+  EXPECT_EQ(positions->rowTextTrimmed(1),
+            "Select position of  Y  X  Z  W  variables (if none -write 0) :");
+  EXPECT_EQ(positions->cursorColumn(), 65);
+  for (int r = 2; r <= 25; ++r) EXPECT_EQ(positions->rowTextTrimmed(r), "") << r;
+  // The record length on a cleared screen at column 8, row 8.
+  const Screen& last = rig.screen;
+  EXPECT_EQ(last.rowTextTrimmed(8),
+            "        Enter total no. of variables per data input (in file) :    4");
+  EXPECT_EQ(last.rowTextTrimmed(1), "");
+}
+
+TEST(PredefinedModel, PromptPositionsOfSimpleMultipleAndPolynomial) {
+  {
+    DialogueRig rig("3\r1 2\r");
+    PredefinedModel(1, rig.context());
+    EXPECT_EQ(rig.screen.rowTextTrimmed(8),
+              "        Enter total no. of variables per data input (in file) :    3");
+    EXPECT_EQ(rig.screen.rowTextTrimmed(12),
+              "       Select position of  Y and  X  variables  :  1 2");
+  }
+  {
+    // The count on a cleared screen at column 8, row 4; the other positions
+    // below it, at column 8, two rows down.
+    DialogueRig rig("4\r1 2\r3\r3 4\r");
+    PredefinedModel(2, rig.context());
+    EXPECT_EQ(rig.screen.rowTextTrimmed(4),
+              "        Enter the number of independent variables  :  3");
+    EXPECT_EQ(rig.screen.rowTextTrimmed(6),
+              "        Enter the positions of the other independent variables  :  3 4");
+    EXPECT_EQ(rig.screen.rowTextTrimmed(12), "");
+  }
+  {
+    DialogueRig rig("11\r1 2 3 4\r5\r4\r5\r");
+    PredefinedModel(4, rig.context());
+    EXPECT_EQ(rig.screen.rowTextTrimmed(6),
+              "        Enter the position of the other independent variable  :  5");
+  }
+  {
+    // No further prompt when the positions asked cover every variable.
+    DialogueRig rig("2\r1 2\r1\r");
+    PredefinedModel(2, rig.context());
+    EXPECT_EQ(rig.screen.rowTextTrimmed(6), "");
+  }
+  {
+    // The terms on the line after the Y-and-X answer, at its first column.
+    DialogueRig rig("2\r1 2\r3\r");
+    PredefinedModel(3, rig.context());
+    EXPECT_EQ(rig.screen.rowTextTrimmed(12),
+              "       Select position of  Y and  X  variables  :  1 2");
+    EXPECT_EQ(rig.screen.rowTextTrimmed(13), " Enter the number of polynomial terms  :  3");
+  }
+}
+
+TEST(PredefinedModel, CountsTheStorageCannotHoldAreRefused) {
+  struct Case {
+    int menuChoice;
+    std::string keys;
+    std::string line;
+  };
+  const Case cases[] = {
+      {3, "2\r1 2\r1\r", "Model refused: 1 polynomial terms, outside 2 to 11."},
+      {3, "2\r1 2\r12\r", "Model refused: 12 polynomial terms, outside 2 to 11."},
+      {4, "10\r2\r1 2\r45\r", "Model refused: 45 polynomial terms, outside 2 to 11."},
+      {2, "2\r1 2\r0\r", "Model refused: 0 independent variables, outside 1 to 39."},
+      {2, "2\r1 2\r40\r", "Model refused: 40 independent variables, outside 1 to 39."},
+      {4, "12\r1 2 3 4\r4\r32767\r",
+       "Model refused: 32767 independent variables, outside 1 to 39."},
+  };
+  for (const Case& c : cases) {
+    DialogueRig rig(c.keys);
+    EXPECT_EQ(PredefinedModel(c.menuChoice, rig.context()), c.line) << c.keys;
+    EXPECT_EQ(rig.terminal.keysLeft(), 0u) << c.keys;
+  }
+}
+
+}  // namespace
+}  // namespace regstep::test
