@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "job/file_faults.hpp"
 #include "job/number_text.hpp"
 #include "job/runtime_error.hpp"
 
@@ -22,12 +23,15 @@ namespace {
 constexpr int kCtrlZ = 26;  // end of file in a text file
 
 // Every call into the host file system goes through these few functions, so
-// that a failure of any one of them can be provoked in one place. Each returns
-// the host's answer and leaves errno as the host set it.
+// that a failure of any one of them can be provoked in one place (FileFaults,
+// for the tests). Each returns the host's answer and leaves errno as the host
+// set it.
 std::FILE* HostOpen(const std::string& path, const char* mode) {
+  if (FileFaults::Fails(FileOperation::kOpen, path)) return nullptr;
   return std::fopen(path.c_str(), mode);
 }
 std::FILE* HostOpenTemp(std::string& pathTemplate, mode_t mode) {
+  if (FileFaults::Fails(FileOperation::kOpen, pathTemplate)) return nullptr;
   std::vector<char> buffer(pathTemplate.begin(), pathTemplate.end());
   buffer.push_back('\0');
   const int fd = ::mkstemp(buffer.data());
@@ -61,19 +65,31 @@ int HostUnget(int ch, std::FILE* file) {
 std::size_t HostRead(void* buffer, std::size_t count, std::FILE* file) {
   return std::fread(buffer, 1, count, file);
 }
-std::size_t HostWrite(const void* data, std::size_t count, std::FILE* file) {
+std::size_t HostWrite(const std::string& name, const void* data, std::size_t count,
+                      std::FILE* file) {
+  if (FileFaults::Fails(FileOperation::kWrite, name)) return 0;
   return std::fwrite(data, 1, count, file);
 }
-int HostFlush(std::FILE* file) {
+int HostFlush(const std::string& name, std::FILE* file) {
+  if (FileFaults::Fails(FileOperation::kFlush, name)) return EOF;
   return std::fflush(file);
 }
-int HostSync(std::FILE* file) {
+int HostSync(const std::string& name, std::FILE* file) {
+  if (FileFaults::Fails(FileOperation::kSync, name)) return -1;
   return ::fsync(::fileno(file));
 }
-int HostClose(std::FILE* file) {
+int HostClose(const std::string& name, std::FILE* file) {
+  if (FileFaults::Fails(FileOperation::kClose, name)) {
+    // The file is released all the same; only the answer is a failure.
+    const int injected = errno;
+    std::fclose(file);
+    errno = injected;
+    return EOF;
+  }
   return std::fclose(file);
 }
 int HostRename(const std::string& from, const std::string& to) {
+  if (FileFaults::Fails(FileOperation::kRename, to)) return -1;
   return std::rename(from.c_str(), to.c_str());
 }
 void HostRemove(const std::string& path) {
@@ -169,7 +185,7 @@ void TextFile::openRead() {
   // A folder opens for reading on this host but holds no text.
   struct stat info {};
   if (HostFileStat(file, info) == 0 && S_ISDIR(info.st_mode)) {
-    HostClose(file);
+    HostClose(path, file);
     throw RuntimeError(kAccessDenied, "open " + name_);
   }
   file_ = file;
@@ -221,10 +237,10 @@ void TextFile::commit() {
     throw RuntimeError(kFileNotOpen, "commit " + name_);
   }
   errno = 0;
-  if (HostFlush(file_) != 0 || HostSync(file_) != 0) fail(LastError(ENOSPC), "write");
+  if (HostFlush(name_, file_) != 0 || HostSync(name_, file_) != 0) fail(LastError(ENOSPC), "write");
   std::FILE* file = std::exchange(file_, nullptr);
   errno = 0;
-  if (HostClose(file) != 0) fail(LastError(ENOSPC), "write");
+  if (HostClose(name_, file) != 0) fail(LastError(ENOSPC), "write");
   errno = 0;
   if (HostRename(tempPath_, targetPath_) != 0) fail(LastError(EACCES), "replace");
   HostSyncFolder(FolderOf(targetPath_));
@@ -240,14 +256,14 @@ void TextFile::close() {
     return;
   }
   errno = 0;
-  if (writing_ && HostFlush(file_) != 0) fail(LastError(ENOSPC), "write");
+  if (writing_ && HostFlush(name_, file_) != 0) fail(LastError(ENOSPC), "write");
   std::FILE* file = std::exchange(file_, nullptr);
   errno = 0;
-  if (HostClose(file) != 0 && writing_) fail(LastError(EIO), "close");
+  if (HostClose(name_, file) != 0 && writing_) fail(LastError(EIO), "close");
 }
 
 void TextFile::closeQuietly() {
-  if (file_ != nullptr) HostClose(std::exchange(file_, nullptr));
+  if (file_ != nullptr) HostClose(name_, std::exchange(file_, nullptr));
   if (!tempPath_.empty()) HostRemove(std::exchange(tempPath_, std::string()));
   targetPath_.clear();
 }
@@ -314,7 +330,7 @@ void TextFile::write(std::string_view text) {
   requireOpen(true, "write");
   if (text.empty()) return;
   errno = 0;
-  if (HostWrite(text.data(), text.size(), file_) != text.size()) {
+  if (HostWrite(name_, text.data(), text.size(), file_) != text.size()) {
     fail(LastError(ENOSPC), "write");
   }
 }
