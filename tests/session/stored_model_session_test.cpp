@@ -64,5 +64,17 @@ TEST(StoredModelSessionTest, StoredModelRunsLikeTheDesignedOne) {
   }
 }
 
+// Nothing to select: one line, a key, and the model menu again, where End of
+// Job ends the program cleanly.
+TEST(StoredModelSessionTest, EmptyStoreGoesBackToTheModelMenu) {
+  TempDir dir;
+  PrepareFolder(dir, ReadReferenceFile("norris.dat"));
+  const SessionResult result = RunSession(dir, std::string("12yn") + "nn" + "43" + "x" + "5");
+  EXPECT_EQ(0, result.status) << result.transcript();
+  EXPECT_NE(std::string::npos, result.transcript().find("No model is stored in model.dat."));
+  EXPECT_NE(std::string::npos, result.rows()[9].find("Select the model:")) << result.transcript();
+  EXPECT_EQ(Crlf({"   0"}), dir.read("model.dat"));
+}
+
 }  // namespace
 }  // namespace regstep::test
