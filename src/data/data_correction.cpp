@@ -132,7 +132,9 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
   output.openReplace();
   CopyRecords(work, output, n, endAt);
   output.commit();
-  observations.openRead();
+  // The reader still holds the old file, which is gone now; nothing reads it
+  // again before the next job start.
+  observations.close();
 }
 
 }  // namespace regstep

@@ -8,6 +8,7 @@
 #include "data/data_jobs.hpp"
 #include "data/observation_file.hpp"
 #include "data_job_rig.hpp"
+#include "job/file_faults.hpp"
 #include "job/runtime_error.hpp"
 
 namespace regstep {
@@ -190,6 +191,36 @@ INSTANTIATE_TEST_SUITE_P(
                       SlipCase{"CommaAsDecimalSign", "2 2\r1,5 2\r", kInvalidNumber},
                       SlipCase{"KeysEndBeforeTheLastRecord", "2 3\r1 2\r3 4\r", kDeviceReadFault}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every file operation of an entry made to fail in turn: either the entry
+// ends with the run-time error and the old file whole, or it completes; no
+// temporary is ever left behind.
+TEST(EntryFaults, AFailedFileOperationLeavesTheOldFileWhole) {
+  const std::string entered = Crlf({Field("1.0000") + Field("2.0000"), kEnd2});
+  bool sawFailure = false;
+  for (long failAt = 1;; ++failAt) {
+    DataJobRig rig(kOldSpare, "2 1\r1 2\r");
+    bool failed = false;
+    bool fired = false;
+    {
+      FileFaults faults(failAt, ENOSPC);
+      try {
+        KeyboardEntry(rig.console, rig.files);
+      } catch (const RuntimeError& error) {
+        failed = true;
+        EXPECT_NE(error.code(), 0);
+      }
+      fired = faults.fired();
+    }
+    rig.files.workFile.close();
+    rig.files.observationFile.close();
+    EXPECT_EQ(rig.spare(), failed ? kOldSpare : entered) << "operation " << failAt;
+    EXPECT_EQ(rig.dir.list(), kFolderAfter) << "operation " << failAt;
+    sawFailure = sawFailure || failed;
+    if (!fired) break;
+  }
+  EXPECT_TRUE(sawFailure);
+}
 
 }  // namespace
 }  // namespace regstep

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "job/file_faults.hpp"
 #include "job/runtime_error.hpp"
 #include "support/session.hpp"
 
@@ -110,6 +112,42 @@ TEST(Dialogue, AMissingFileEndsWithCode2) {
   std::filesystem::current_path(previous);
   EXPECT_EQ(code, kFileNotFound);
   EXPECT_FALSE(dir.exists("korval.cfg"));
+}
+
+// Every file operation of the dialogue made to fail in turn: korval.cfg is
+// then the old file or the new one, whole, and no temporary is left behind.
+TEST(Dialogue, AFailedFileOperationLeavesTheOldFileWhole) {
+  const std::string saved = ConfigBytes("NEW\\", "C:\\W\\", 14, 1, 12, 0);
+  bool sawFailure = false;
+  for (long failAt = 1;; ++failAt) {
+    TempDir dir;
+    dir.write("korval.cfg", kColourFile);
+    Screen screen;
+    ScriptedTerminal terminal(" NEW\r\r");
+    MemoryPrinter printer;
+    Console console(screen, terminal, printer);
+    Configuration configuration;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    bool failed = false;
+    bool fired = false;
+    {
+      FileFaults faults(failAt, ENOSPC);
+      try {
+        ConfigurationDialogue(configuration, console);
+      } catch (const RuntimeError&) {
+        failed = true;
+      }
+      fired = faults.fired();
+    }
+    std::filesystem::current_path(previous);
+    const std::string now = dir.read("korval.cfg");
+    EXPECT_TRUE(now == kColourFile || (now == saved && !failed)) << "operation " << failAt;
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"korval.cfg"}) << "operation " << failAt;
+    sawFailure = sawFailure || failed;
+    if (!fired) break;
+  }
+  EXPECT_TRUE(sawFailure);
 }
 
 // --- Monitor key ---------------------------------------------------------------
