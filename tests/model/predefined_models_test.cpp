@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/dialogue_rig.hpp"
+#include "model/model_check.hpp"
 #include "model/model_menu.hpp"
 
 namespace regstep::test {
@@ -98,6 +99,16 @@ const std::string kTitle4 =
 
 const SetUpCase kCases[] = {
     {"simple", 1, "3\r1 2\r", "Y = X", 3, 2, 0, 0, {{1, 2, 1, 0}, {1, 1, 2, 0}}, "Y = X"},
+    {"simple, surplus numbers on each line discarded",
+     1,
+     "3 5\r1 2 9\r",
+     "Y = X",
+     3,
+     2,
+     0,
+     0,
+     {{1, 2, 1, 0}, {1, 1, 2, 0}},
+     "Y = X"},
     {"multiple, one variable",
      2,
      "2\r2 1\r1\r",
@@ -181,6 +192,8 @@ const SetUpCase kCases[] = {
      WithTable(kPolynomial, kPolynomialLines)},
     {"design 1", 4, "1\r1 2 3 0\r3\r", "Y=X+Z+XX+ZZ+XZ", 3, 6, 4.2, 4.0, kDesign1,
      WithTable("Y=X+Z+XX+ZZ+XZ", TableLines(kDesign1))},
+    {"design 1, a surplus position discarded", 4, "1\r1 2 3 0 7\r3\r", "Y=X+Z+XX+ZZ+XZ", 3, 6, 4.2,
+     4.0, kDesign1, WithTable("Y=X+Z+XX+ZZ+XZ", TableLines(kDesign1))},
     {"design 2, positions typed after the design number", 4, "2 1 3 2 0\r3\r", kTitle2, 3, 17, 4.2,
      4.0, kDesign2, WithTable(kTitle2, TableLines(kDesign2))},
     {"design 3",
@@ -301,6 +314,8 @@ TEST(PredefinedModel, ControlCardsAndWorkFileOfEverySetUp) {
       EXPECT_EQ(k.entries[i].newVariable, 0) << c.name << ", entry " << i + 1;
     }
     EXPECT_EQ(rig.dir.read("work.fil"), c.workFile) << c.name;
+    // Every set-up, given positions within the record, leaves a model that can run.
+    EXPECT_EQ(CheckControlCards(k), std::nullopt) << c.name;
   }
 }
 
