@@ -11,11 +11,24 @@ namespace regstep {
 
 class PosixTerminal : public Terminal {
  public:
-  PosixTerminal();
+  struct Options {
+    int inputFd = 0;
+    int outputFd = 1;
+    bool keysFromTerminal = false;  // decode escape sequences (raw mode too, when a tty)
+    bool screenIsTerminal = false;  // ANSI rendering instead of the plain text stream
+    int rows = 0;                   // the terminal's size; 0: asked of outputFd
+    int columns = 0;
+  };
+
+  PosixTerminal();  // stdin and stdout, each taken as a terminal when it is a tty
+  explicit PosixTerminal(const Options& options);
   ~PosixTerminal() override;  // restores the terminal
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+
   int readKey() override;
   void show(Screen& screen) override;
-  bool keysFromPerson() const;  // stdin is a terminal
+  bool keysFromPerson() const;  // the keys come from a tty
 
  private:
   struct Impl;
