@@ -200,7 +200,9 @@ void KeyDecoder::finishCsi(char final) {
     int n = 0;
     for (char ch : parameters_) {
       if (ch < '0' || ch > '9') break;
-      n = n * 10 + (ch - '0');
+      // No key number has more than two digits; stopping at 1000 keeps a long
+      // run of digits (up to 16) from overflowing into a key's number.
+      n = n < 1000 ? n * 10 + (ch - '0') : 1000;
     }
     key = TildeKey(n);
   } else {

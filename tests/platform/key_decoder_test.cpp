@@ -76,6 +76,7 @@ const std::vector<KeyCase>& Cases() {
       {"shift-tab", "\x1b[Z", false, {0, 15}},
       {"modified SS3", "\x1bO5C", false, {0, 77}},
       {"unknown tilde key passed over", "\x1b[99~x", false, {'x'}},
+      {"sixteen-digit key number passed over", "\x1b[9999999999999999~x", false, {'x'}},
       {"unknown final passed over", "\x1b[5nq", false, {'q'}},
       {"private report passed over", "\x1b[?1;2cq", false, {'q'}},
       {"mouse-like report passed over", "\x1b[<0;10;5Mq", false, {'q'}},

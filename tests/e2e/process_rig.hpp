@@ -1,0 +1,83 @@
+// Runs the built regstep as a user does: with piped keys, on a
+// pseudo-terminal, or inside tmux. Every wait is bounded, so a program that
+// hangs fails its test instead of stopping the run.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal_emulator.hpp"
+
+namespace regstep::e2e {
+
+// How long any wait may last before the test gives up on the program.
+constexpr int kPatienceMilliseconds = 20000;
+
+struct PipedRun {
+  int status = -1;  // exit status, or -signal
+  std::string out;
+  std::string err;
+};
+
+// Runs regstep in dir with the keys on stdin (then end of input).
+PipedRun RunPiped(const std::string& dir, const std::string& keys);
+
+// regstep on a fresh pseudo-terminal in cooked mode, as a shell leaves it;
+// the output is read into a model terminal of the same size.
+class PtyRun {
+ public:
+  PtyRun(const std::string& dir, int rows = 25, int columns = 80);
+  ~PtyRun();
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+
+  void send(const std::string& keys);
+  // Waits until some screen row holds text; false when it never does.
+  bool waitForText(const std::string& text);
+  // Waits for the program to end; its exit status, or -signal.
+  int waitForExit();
+  void signal(int signalNumber);
+
+  termios modeBefore() const { return before_; }
+  termios modeNow() const;  // the terminal's mode as the program left it
+  const test::TerminalEmulator& screen() const { return screen_; }
+  bool screenHolds(const std::string& text) const;
+
+ private:
+  void pump(int waitMilliseconds);
+  int master_ = -1, slave_ = -1;
+  pid_t child_ = -1;
+  int status_ = 0;
+  bool exited_ = false;
+  termios before_{};
+  test::TerminalEmulator screen_;
+};
+
+bool SameMode(const termios& a, const termios& b);
+
+// A tmux server of its own (a private socket), one session running regstep.
+class TmuxRun {
+ public:
+  static bool Available();
+  TmuxRun(const std::string& dir, int rows, int columns);
+  ~TmuxRun();
+  TmuxRun(const TmuxRun&) = delete;
+  TmuxRun& operator=(const TmuxRun&) = delete;
+
+  void send(const std::string& keys);            // literal keys
+  bool waitForText(const std::string& text);     // on the visible screen
+  std::vector<std::string> visibleRows() const;  // trailing blanks removed
+  std::vector<std::string> everyLine() const;    // scrollback, then the screen
+  // Waits for the program to end; its exit status (-1 when it did not end).
+  int waitForExit();
+
+ private:
+  std::string tmux(const std::string& arguments) const;
+  std::string socket_;
+  std::string config_;
+};
+
+}  // namespace regstep::e2e

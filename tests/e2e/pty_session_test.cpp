@@ -1,0 +1,103 @@
+// The built program on a pseudo-terminal: the menu drawn, Ctrl-Z as a key,
+// and the terminal's mode and modes handed back on every way out.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "e2e/process_rig.hpp"
+#include "support/session.hpp"
+
+namespace regstep::e2e {
+namespace {
+
+void ExpectHandedBack(const PtyRun& run, const std::string& name) {
+  EXPECT_TRUE(SameMode(run.modeNow(), run.modeBefore())) << name << ": termios not restored";
+  EXPECT_TRUE(run.screen().cursorVisible()) << name;
+  EXPECT_TRUE(run.screen().autowrap()) << name;
+  EXPECT_TRUE(run.screen().defaultColours()) << name;
+  EXPECT_TRUE(run.screen().errors().empty()) << name << ": " << run.screen().errors().front();
+}
+
+TEST(PtySession, EndOfJobLeavesTheMenuOnScreenAndTheTerminalAsFound) {
+  test::TempDir dir;
+  test::PrepareFolder(dir);
+  PtyRun run(dir.path());
+  ASSERT_TRUE(run.waitForText("4 - End of Job"));
+  EXPECT_EQ(run.screen().rowText(4), "       SELECT :");
+  EXPECT_EQ(run.screen().rowText(6), "          1 - Regression analysis");
+  EXPECT_EQ(run.screen().cursorRow(), 9);
+  EXPECT_EQ(run.screen().cursorColumn(), 25);
+  run.send("4");
+  EXPECT_EQ(run.waitForExit(), 0);
+  ExpectHandedBack(run, "End of Job");
+  // The screen is not cleared; the shell's prompt goes below the menu.
+  EXPECT_EQ(run.screen().rowText(9), "          4 - End of Job");
+  EXPECT_EQ(run.screen().cursorRow(), 10);
+  EXPECT_EQ(run.screen().cursorColumn(), 1);
+}
+
+TEST(PtySession, CtrlZIsAKeyNotASuspend) {
+  test::TempDir dir;
+  test::PrepareFolder(dir);
+  PtyRun run(dir.path());
+  ASSERT_TRUE(run.waitForText("4 - End of Job"));
+  run.send("\x1a");  // passed over by the menu, which waits for a listed key
+  run.send("4");
+  EXPECT_EQ(run.waitForExit(), 0);
+  ExpectHandedBack(run, "Ctrl-Z");
+}
+
+TEST(PtySession, SignalsEndTheProgramAndHandTheTerminalBack) {
+  struct Case {
+    const char* name;
+    int signalNumber;
+    bool byKey;  // Ctrl-C typed on the terminal
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, false},
+      {"SIGHUP", SIGHUP, false},
+      {"Ctrl-C", SIGINT, true},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::PrepareFolder(dir);
+    PtyRun run(dir.path());
+    ASSERT_TRUE(run.waitForText("4 - End of Job")) << c.name;
+    if (c.byKey)
+      run.send("\x03");
+    else
+      run.signal(c.signalNumber);
+    EXPECT_EQ(run.waitForExit(), -c.signalNumber) << c.name;
+    ExpectHandedBack(run, c.name);
+  }
+}
+
+TEST(PtySession, RunTimeErrorsAreShownOnTheScreenAndTheTerminalHandedBack) {
+  struct Case {
+    const char* name;
+    bool printerIsAFolder;
+    int status;
+    std::string line;  // its start
+  };
+  const Case cases[] = {
+      {"korval.cfg missing", false, 2, "Runtime error 2 at "},
+      {"printer cannot be opened", true, 5, "Runtime error 5 at open printer LPT1."},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::PrepareFolder(dir);
+    if (c.printerIsAFolder)
+      std::filesystem::create_directory(dir.file("LPT1"));
+    else
+      std::filesystem::remove(dir.file("korval.cfg"));
+    PtyRun run(dir.path());
+    EXPECT_EQ(run.waitForExit(), c.status) << c.name;
+    EXPECT_TRUE(run.screenHolds(c.line)) << c.name;
+    ExpectHandedBack(run, c.name);
+  }
+}
+
+}  // namespace
+}  // namespace regstep::e2e
