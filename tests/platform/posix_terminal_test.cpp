@@ -198,6 +198,29 @@ TEST(PosixTerminalAnsiScreen, FramesDrawTheModelAndLeavingHandsBackTheModes) {
   EXPECT_EQ(history.back(), "row 16");
 }
 
+TEST(PosixTerminalAnsiScreen, ResizeSignalRedrawsEveryCellAtTheNextFrame) {
+  Pipe keys, screen;
+  PosixTerminal::Options options = PlainOn(keys, screen);
+  options.screenIsTerminal = true;
+  options.rows = 25;
+  options.columns = 80;
+  PosixTerminal terminal(options);
+  Screen model;
+  model.writeLine("kept");
+  test::TerminalEmulator emulator(25, 80);
+  terminal.show(model);
+  emulator.feed(screen.drain());
+  emulator.resetCounters();
+  terminal.show(model);
+  emulator.feed(screen.drain());
+  EXPECT_EQ(emulator.cellsWritten(), 0);
+  ::raise(SIGWINCH);  // the terminal may have reflowed or cleared its display
+  terminal.show(model);
+  emulator.feed(screen.drain());
+  EXPECT_EQ(emulator.cellsWritten(), 25 * 80);
+  EXPECT_EQ(emulator.rowText(1), "kept");
+}
+
 // A pseudo-terminal in cooked mode, as a shell leaves it.
 struct Pty {
   Pty() {
