@@ -1,0 +1,55 @@
+// Fuzz target: korval.cfg of arbitrary bytes and length. A file of 330 bytes
+// or more loads (a shorter one is the record read error 100); what loads is
+// saved as exactly 330 bytes, and loads back the same, reserved records byte
+// for byte.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.hpp"
+#include "job/configuration.hpp"
+#include "job/runtime_error.hpp"
+
+using regstep::fuzz::Fail;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string folder = regstep::fuzz::ScratchFolder();
+  const std::string path = folder + "/korval.cfg";
+  const std::string savedPath = folder + "/saved.cfg";
+  regstep::fuzz::WriteWholeFile(path, bytes);
+
+  regstep::Configuration configuration;
+  try {
+    configuration = regstep::LoadConfiguration(path);
+  } catch (const regstep::RuntimeError& error) {
+    if (size >= regstep::kConfigFileSize || error.code() != regstep::kDiskReadError) {
+      Fail("load of " + std::to_string(size) + " bytes: error " + std::to_string(error.code()),
+           bytes);
+    }
+    return 0;
+  }
+  if (size < regstep::kConfigFileSize) Fail("a short file loaded", bytes);
+  if (configuration.dataPath.size() > regstep::kMaxConfigPath ||
+      configuration.workPath.size() > regstep::kMaxConfigPath) {
+    Fail("a path longer than 29 characters", bytes);
+  }
+
+  regstep::SaveConfiguration(configuration, savedPath);
+  const std::string saved = regstep::fuzz::ReadWholeFile(savedPath);
+  if (saved.size() != regstep::kConfigFileSize) Fail("a save of other than 330 bytes", saved);
+  for (int record : {0, 1, 4, 9, 10}) {
+    if (saved.compare(record * 30, 30, bytes.substr(record * 30, 30)) != 0) {
+      Fail("reserved record " + std::to_string(record + 1) + " changed", saved);
+    }
+  }
+  const regstep::Configuration again = regstep::LoadConfiguration(savedPath);
+  if (again.dataPath != configuration.dataPath || again.workPath != configuration.workPath ||
+      again.colourMonitor != configuration.colourMonitor ||
+      again.foreground != configuration.foreground ||
+      again.background != configuration.background || again.highlight != configuration.highlight ||
+      again.reserved != configuration.reserved) {
+    Fail("a saved configuration loads back different", saved);
+  }
+  return 0;
+}
