@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -189,16 +190,20 @@ TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
   std::mt19937 random(20240611);
   for (const Replacement& r : Replacements()) {
     SCOPED_TRACE(r.name);
-    // A clean run shows the keys work on the real program and how long the
-    // operation takes; the kills are spread over one and a half times that.
-    TempDir cleanDir;
-    Lay(cleanDir, r);
-    const auto start = std::chrono::steady_clock::now();
-    const int cleanStatus = RunBinary(cleanDir, r.keys, std::chrono::microseconds(-1));
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start);
-    ASSERT_TRUE(WIFEXITED(cleanStatus) && WEXITSTATUS(cleanStatus) == 0) << cleanStatus;
-    ASSERT_EQ(r.newContent, cleanDir.read(r.target));
+    // Clean runs show that the keys work on the real program and how long
+    // the operation takes (the quickest of three, so that a cold start does
+    // not stretch it); the kills are spread over one and a half times that.
+    auto took = std::chrono::microseconds::max();
+    for (int run = 0; run < 3; ++run) {
+      TempDir cleanDir;
+      Lay(cleanDir, r);
+      const auto start = std::chrono::steady_clock::now();
+      const int cleanStatus = RunBinary(cleanDir, r.keys, std::chrono::microseconds(-1));
+      took = std::min(took, std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - start));
+      ASSERT_TRUE(WIFEXITED(cleanStatus) && WEXITSTATUS(cleanStatus) == 0) << cleanStatus;
+      ASSERT_EQ(r.newContent, cleanDir.read(r.target));
+    }
     std::uniform_int_distribution<long> moment(0, took.count() * 3 / 2 + 1);
 
     int killed = 0, oldKept = 0, newWhole = 0, leftovers = 0;
