@@ -8,11 +8,15 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
+#include "job/console.hpp"
 #include "job/runtime_error.hpp"
+#include "job/screen.hpp"
 #include "job/text_file.hpp"
 #include "model/control_cards.hpp"
 #include "model/model_check.hpp"
+#include "model/records.hpp"
 #include "model/stored_models.hpp"
+#include "model/transformations.hpp"
 
 using regstep::fuzz::CheckNoNanOrInf;
 using regstep::fuzz::Fail;
@@ -45,6 +49,71 @@ void CheckSame(const regstep::ControlCards& a, const regstep::ControlCards& b,
   }
 }
 
+// Keys from a string; the end of it is the end of keyboard input (161).
+class Keys : public regstep::Terminal {
+ public:
+  explicit Keys(std::string keys) : keys_(std::move(keys)) {}
+  int readKey() override {
+    if (next_ >= keys_.size()) throw regstep::RuntimeError(regstep::kDeviceReadFault, "keyboard");
+    return static_cast<unsigned char>(keys_[next_++]);
+  }
+  void show(regstep::Screen& screen) override {
+    screen.takeTranscript();
+    screen.takeScrolledRows();
+  }
+
+ private:
+  std::string keys_;
+  std::size_t next_ = 0;
+};
+
+class NoPrinter : public regstep::PrinterDevice {
+ public:
+  void write(std::string_view) override {}
+};
+
+// The entries of a model that passed the check, on one record of values
+// (zeros, negatives and tiny values among them): an entry the domain check
+// lets through must give a finite value, as the data pass relies on that.
+void ApplyEntries(const regstep::ControlCards& cards, std::string_view context) {
+  regstep::InputRecord input;
+  for (int i = 1; i <= regstep::kMaxValues; ++i)
+    input.R(i) = (i % 7 - 3) * 1.25 + (i % 5 == 0) * 1e-300;
+  regstep::ModelRecord model;
+  for (int t = 1; t <= cards.NTRAN; ++t) {
+    const regstep::Transformation& entry = cards.entry(t);
+    if (regstep::TransformationDomainError(entry, input, model, cards).has_value()) return;
+    regstep::ApplyTransformation(entry, input, model, cards);
+    if (entry.newVariable >= 1 && entry.newVariable <= regstep::kMaxModelVariables &&
+        !std::isfinite(model.X(entry.newVariable))) {
+      Fail("entry " + std::to_string(t) + " gave a value that is not finite", context);
+    }
+  }
+}
+
+// The listing and choice of a stored model: the choice is the last byte of
+// the input, typed as a number, then a key for a refusal's wait. The titles
+// are the file's own text, so the listing is not searched for "nan".
+void Select(const std::string& modelPath, std::string_view bytes) {
+  const int choice = bytes.empty() ? 1 : static_cast<signed char>(bytes.back()) % 70;
+  Keys keys(std::to_string(choice) + "\rx");
+  regstep::Screen screen;
+  NoPrinter printer;
+  regstep::Console console(screen, keys, printer);
+  regstep::JobFiles files;
+  files.modelFileName = modelPath;
+  const regstep::Configuration configuration;
+  const regstep::MnemonicTable mnemonics = regstep::BuildMnemonicTable();
+  regstep::ControlCards cards;
+  try {
+    regstep::SelectStoredModel({cards, console, files, configuration, mnemonics});
+  } catch (const regstep::RuntimeError& error) {
+    if (error.code() != regstep::kInvalidNumber && error.code() != regstep::kDeviceReadFault) {
+      Fail("select error " + std::to_string(error.code()), bytes);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         continue;
       }
       if (regstep::CheckControlCards(cards).has_value()) continue;
+      ApplyEntries(cards, bytes);
       regstep::TextFile copy(copyPath);
       copy.openWrite();
       regstep::WriteStoredModel(copy, cards);
@@ -86,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
+  if (count <= kMaxModelsRead) Select(modelPath, bytes);
   if (count > kMaxModelsStored) return 0;
   // The store keeps what the file held (or refuses, or stops at a malformed
   // number before the file is touched) and adds one model at the end.
