@@ -120,6 +120,8 @@ std::vector<BadInput> BadInputs() {
        kPresetJob + "43"
                     "first\r",
        106, "first", nullptr},
+      {"a word for the choice at the end of a run", none, kPresetJob + kSimpleModel + "more\r", 106,
+       "more", nullptr, true},
       {"a comma as the decimal sign", none,
        "11nnn"
        "2 1\r"
