@@ -99,6 +99,13 @@ void Lay(const TempDir& dir, const Replacement& r) {
 const std::set<std::string> kAllowedNames = {"korval.cfg", "loads.dat", "model.dat", "spare.dat",
                                              "work.fil"};
 
+// The host's failures tried, and the run-time error each must end with.
+struct HostFailure {
+  int errnoValue;
+  int code;
+};
+const HostFailure kHostFailures[] = {{ENOSPC, 101}, {EIO, 162}};
+
 TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
   for (const Replacement& r : Replacements()) {
     SCOPED_TRACE(r.name);
@@ -110,45 +117,49 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
       ASSERT_EQ(0, clean.status) << clean.transcript();
       ASSERT_EQ(r.newContent, dir.read(r.target));
     }
-    long trials = 0;
-    std::map<std::string, int> failedOperations;
-    for (long n = 1;; ++n) {
-      ASSERT_LT(n, 2000) << "the faults never stop firing";
-      TempDir dir;
-      Lay(dir, r);
-      SessionResult result;
-      bool fired = false;
-      FileOperation firedOn = FileOperation::kOpen;
-      {
-        FileFaults faults(n, ENOSPC);
-        result = RunSession(dir, r.keys);
-        fired = faults.fired();
-        firedOn = faults.firedOn();
-      }
-      if (!fired) break;
-      ++trials;
-      ++failedOperations[FileOperationName(firedOn)];
-      SCOPED_TRACE("operation " + std::to_string(n) + ", a " + FileOperationName(firedOn));
+    for (const HostFailure& failure : kHostFailures) {
+      SCOPED_TRACE("errno " + std::to_string(failure.errnoValue));
+      long trials = 0;
+      std::map<std::string, int> failedOperations;
+      for (long n = 1;; ++n) {
+        ASSERT_LT(n, 2000) << "the faults never stop firing";
+        TempDir dir;
+        Lay(dir, r);
+        SessionResult result;
+        bool fired = false;
+        FileOperation firedOn = FileOperation::kOpen;
+        {
+          FileFaults faults(n, failure.errnoValue);
+          result = RunSession(dir, r.keys);
+          fired = faults.fired();
+          firedOn = faults.firedOn();
+        }
+        if (!fired) break;
+        ++trials;
+        ++failedOperations[FileOperationName(firedOn)];
+        SCOPED_TRACE("operation " + std::to_string(n) + ", a " + FileOperationName(firedOn));
 
-      const std::string after = dir.read(r.target);
-      EXPECT_TRUE(after == r.oldContent || after == r.newContent) << after;
-      for (const std::string& name : dir.list()) EXPECT_EQ(1u, kAllowedNames.count(name)) << name;
-      if (result.status == 0) {
-        // Only the close of a file that was read may fail unreported: nothing
-        // is lost by it, and the operation completes.
-        EXPECT_EQ(FileOperation::kClose, firedOn);
-        EXPECT_EQ(r.newContent, after);
-      } else {
-        EXPECT_EQ(101, result.status) << result.transcript();
-        EXPECT_NE(std::string::npos, result.transcript().find("Runtime error 101 at "))
-            << result.transcript();
+        const std::string after = dir.read(r.target);
+        EXPECT_TRUE(after == r.oldContent || after == r.newContent) << after;
+        for (const std::string& name : dir.list()) EXPECT_EQ(1u, kAllowedNames.count(name)) << name;
+        if (result.status == 0) {
+          // Only the close of a file that was read may fail unreported: nothing
+          // is lost by it, and the operation completes.
+          EXPECT_EQ(FileOperation::kClose, firedOn);
+          EXPECT_EQ(r.newContent, after);
+        } else {
+          const std::string line = "Runtime error " + std::to_string(failure.code) + " at ";
+          EXPECT_EQ(failure.code, result.status) << result.transcript();
+          EXPECT_NE(std::string::npos, result.transcript().find(line)) << result.transcript();
+        }
       }
+      EXPECT_GT(trials, 3);
+      std::string summary;
+      for (const auto& [operation, count] : failedOperations)
+        summary += " " + operation + " " + std::to_string(count);
+      std::cout << "[ faults   ] " << r.name << ", errno " << failure.errnoValue << ": " << trials
+                << " trials;" << summary << "\n";
     }
-    EXPECT_GT(trials, 3);
-    std::string summary;
-    for (const auto& [operation, count] : failedOperations)
-      summary += " " + operation + " " + std::to_string(count);
-    std::cout << "[ faults   ] " << r.name << ": " << trials << " trials;" << summary << "\n";
   }
 }
 
