@@ -7,8 +7,11 @@
 // legend window (highlight background, text in the configured background
 // colour) with the legend on rows 18..23; rows 6..16 the entry window, where
 // each entry is asked. Answers that no run could use (a gap in the positions,
-// counts or variable numbers beyond the storage) are refused at once with one
-// line and asked again, so the user never loses the rest of the dialogue.
+// counts or variable numbers beyond the storage, an entry reading a variable
+// no earlier entry computes, a total naming a variable no entry computes,
+// fewer constants than the entries use) are refused at once with one line and
+// asked again, so the dialogue always ends with a model that can run and the
+// user never loses the rest of it.
 #include "model/design_dialogue.hpp"
 
 #include <array>
@@ -122,10 +125,20 @@ Positions AskPositions(Console& console, int NVAL) {
   }
 }
 
+// The variables that entries 1..NTRAN compute, indexed by number.
+std::array<bool, kMaxModelVariables + 1> Computed(const ControlCards& cards) {
+  std::array<bool, kMaxModelVariables + 1> computed{};
+  for (int i = 1; i <= cards.NTRAN; ++i) computed.at(cards.entry(i).newVariable) = true;
+  return computed;
+}
+
 // Empty when a run can use the entry: variables within X1..X50, a record
-// position within 1..NVAL for ">>", and a second operand that names a
-// variable (operators 4..7) or a constant (8..11 and 15).
-std::string EntryFault(const Transformation& e, int NVAL) {
+// position within 1..NVAL for ">>", a second operand that names a variable
+// (operators 4..7) or a constant (8..11 and 15), and every variable it reads
+// computed by an earlier entry (else it would read what the previous
+// observation left there).
+std::string EntryFault(const Transformation& e, int NVAL,
+                       const std::array<bool, kMaxModelVariables + 1>& computed) {
   const auto variable = [](int v) { return v >= 1 && v <= kMaxModelVariables; };
   if (!variable(e.newVariable))
     return "The new variable must lie " + Range(1, kMaxModelVariables) + ".";
@@ -138,7 +151,64 @@ std::string EntryFault(const Transformation& e, int NVAL) {
   const bool usesConstant = (e.code >= kOpAddConst && e.code <= kOpDivConst) || e.code == kOpPower;
   if (usesConstant && (e.second < 1 || e.second > kMaxConstants))
     return "The constant must be one of K1 to K" + std::to_string(kMaxConstants) + ".";
+  if (e.code == kOpMoveInput) return {};
+  const bool readsSecond = e.code >= kOpAddVar && e.code <= kOpDivVar;
+  for (int read : {static_cast<int>(e.oldVariable), readsSecond ? e.second : 0}) {
+    if (read != 0 && !computed[read])
+      return "X" + std::to_string(read) + " is not computed by an earlier entry.";
+  }
   return {};
+}
+
+// The highest constant number that entries 1..NTRAN use, 0 when none.
+int HighestConstantUsed(const ControlCards& cards) {
+  int highest = 0;
+  for (int i = 1; i <= cards.NTRAN; ++i) {
+    const Transformation& e = cards.entry(i);
+    const bool usesConstant =
+        (e.code >= kOpAddConst && e.code <= kOpDivConst) || e.code == kOpPower;
+    if (usesConstant && e.second > highest) highest = e.second;
+  }
+  return highest;
+}
+
+// The number of constants: at most 12, and at least as many as the entries use.
+int16_t AskConstantsCount(Console& console, const ControlCards& cards) {
+  const int lowest = HighestConstantUsed(cards);
+  for (;;) {
+    console.write(kConstantsCountPrompt);
+    const int16_t count = console.readInteger();
+    console.discardRestOfLine();
+    if (count < 0 || count > kMaxConstants)
+      console.writeLine("The number of constants must lie " + Range(0, kMaxConstants) + ".");
+    else if (count < lowest)
+      console.writeLine("An entry uses K" + std::to_string(lowest) + ", so the number must lie " +
+                        Range(lowest, kMaxConstants) + ".");
+    else
+      return count;
+  }
+}
+
+// The total of independent variables: at least 1 (a model needs one), at
+// most 39 (Y takes variable total + 1 of at most 40), and every one of X1 to
+// X(total) computed by an entry, or the regression would take whatever an
+// earlier observation or model left in it.
+int16_t AskTotal(Console& console, const ControlCards& cards) {
+  const auto computed = Computed(cards);
+  int highest = 0;  // X1..X(highest) are all computed
+  while (highest < kMaxRegressionVars - 1 && computed[highest + 1]) ++highest;
+  for (;;) {
+    console.write(kTotalPrompt);
+    const int16_t total = console.readInteger();
+    console.discardRestOfLine();
+    if (total < 1 || total > kMaxRegressionVars - 1)
+      console.writeLine("The total must lie " + Range(1, kMaxRegressionVars - 1) + ".");
+    else if (total > highest)
+      console.writeLine("No entry computes X" + std::to_string(highest + 1) +
+                        ", so the total must lie " + Range(1, highest) + ".");
+    else
+      return total;
+  }
 }
 
 void ShowTransformationScreen(Console& console, const Configuration& colours,
@@ -188,7 +258,7 @@ void AskOwnEntries(ModelContext& context) {
     console.write(kSecondPrompt);
     entry.second = console.readInteger();
     console.discardRestOfLine();
-    notice = EntryFault(entry, cards.NVAL);
+    notice = EntryFault(entry, cards.NVAL, Computed(cards));
     if (!notice.empty()) {
       notice = "Entry " + std::to_string(i) + " not taken: " + notice;
       continue;
@@ -254,15 +324,13 @@ void DesignDialogue(ModelContext context) {
   // From here on the window is rows 1..24 for the rest of the program.
   console.screen().setWindow(1, 1, kScreenColumns, 24);
   console.clearScreen();
-  const int16_t total = AskInteger(console, kTotalPrompt, 0, kMaxRegressionVars - 1,
-                                   "The total must lie " + Range(0, kMaxRegressionVars - 1) + ".");
+  const int16_t total = AskTotal(console, cards);
   ++cards.NTRAN;
   cards.NV = static_cast<int16_t>(total + 1);
   cards.entry(cards.NTRAN) = Transformation{kOpMoveInput, cards.NV, p.y, 0};
 
   console.blankLine();
-  cards.NCONS = AskInteger(console, kConstantsCountPrompt, 0, kMaxConstants,
-                           "The number of constants must lie " + Range(0, kMaxConstants) + ".");
+  cards.NCONS = AskConstantsCount(console, cards);
   console.blankLine();
   if (cards.NCONS > 0) {
     console.writeLine(kConstantsPrompt);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/dialogue_rig.hpp"
+#include "model/model_check.hpp"
 
 namespace regstep::test {
 namespace {
@@ -251,6 +252,8 @@ TEST(DesignDialogueTest, OperatorTexts) {
     a.positions = {"1", "0", "0", "2"};
     a.entries = {{"1", "5", c.text, "1"}};
     a.total = "1";
+    a.NCONS = "1";  // the constant operators use K1
+    a.constants = "2\r";
     DialogueRig rig(Keys(a));
     RunDialogue(rig);
     EXPECT_EQ(c.code, rig.cards.entry(2).code);
@@ -340,6 +343,9 @@ TEST(DesignDialogueTest, EntryThatNoRunCouldUseIsAskedAgain) {
       {{"1", "6", "/V", "0"}, "The second variable must lie between 1 and 50."},
       {{"1", "6", "+K", "13"}, "The constant must be one of K1 to K12."},
       {{"1", "6", "^K", "0"}, "The constant must be one of K1 to K12."},
+      {{"4", "6", "LOG", "0"}, "X4 is not computed by an earlier entry."},
+      {{"1", "6", "/V", "5"}, "X5 is not computed by an earlier entry."},
+      {{"9", "9", "@", "0"}, "X9 is not computed by an earlier entry."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -361,7 +367,7 @@ TEST(DesignDialogueTest, EntryThatNoRunCouldUseIsAskedAgain) {
 TEST(DesignDialogueTest, CountsBeyondTheStorageAreAskedAgain) {
   Answers a;
   a.NVAL = "0\r51\r4";
-  a.total = "40\r-1\r3";
+  a.total = "40\r-1\r0\r3";
   a.NCONS = "13\r1";
   a.constants = "0.5\r";
   DialogueRig rig(Keys(a));
@@ -372,8 +378,37 @@ TEST(DesignDialogueTest, CountsBeyondTheStorageAreAskedAgain) {
   EXPECT_DOUBLE_EQ(0.5, rig.cards.K(1));
   const std::string& t = rig.terminal.transcript();
   EXPECT_NE(std::string::npos, t.find("The number of values must lie between 1 and 50."));
-  EXPECT_NE(std::string::npos, t.find("The total must lie between 0 and 39."));
+  EXPECT_NE(std::string::npos, t.find("The total must lie between 1 and 39."));
   EXPECT_NE(std::string::npos, t.find("The number of constants must lie between 0 and 12."));
+}
+
+// A total naming a variable that no entry computes, or fewer constants than
+// the entries use, is asked again: the model the dialogue returns can run.
+TEST(DesignDialogueTest, TotalAndConstantsMustCoverWhatTheEntriesUse) {
+  Answers a;
+  a.positions = {"1", "2", "0", "3"};   // X1 and X2 from the record, Y from 3
+  a.entries = {{"1", "4", "*K", "2"}};  // X4 = X1 * K2; nothing computes X3
+  a.total = "4\r3\r2";                  // X3 missing: 2 is the most
+  a.NCONS = "1\r2";                     // K2 is used: 2 is the least
+  a.constants = "0.5 1.5\r";
+  DialogueRig rig(Keys(a));
+  RunDialogue(rig);
+  EXPECT_EQ(3, rig.cards.NV);
+  EXPECT_EQ(kMove(3, 3), rig.cards.entry(4));
+  EXPECT_EQ(2, rig.cards.NCONS);
+  EXPECT_DOUBLE_EQ(1.5, rig.cards.K(2));
+  EXPECT_EQ(std::nullopt, CheckControlCards(rig.cards));
+  const std::string& t = rig.terminal.transcript();
+  EXPECT_NE(std::string::npos,
+            t.find("No entry computes X3, so the total must lie between 1 and 2.\r\n"
+                   "Total number of independent variables in the model :  3\r\n"
+                   "No entry computes X3, so the total must lie between 1 and 2."))
+      << t;
+  EXPECT_NE(std::string::npos,
+            t.find("Enter no. of constants :   1\r\n"
+                   "An entry uses K2, so the number must lie between 2 and 12.\r\n"
+                   "Enter no. of constants :   2"))
+      << t;
 }
 
 }  // namespace
