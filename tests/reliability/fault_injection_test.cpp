@@ -119,7 +119,8 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
     }
     for (const HostFailure& failure : kHostFailures) {
       SCOPED_TRACE("errno " + std::to_string(failure.errnoValue));
-      long trials = 0;
+      long trials = 0, harmless = 0;
+      std::set<std::string> quietCloses;
       std::map<std::string, int> failedOperations;
       for (long n = 1;; ++n) {
         ASSERT_LT(n, 2000) << "the faults never stop firing";
@@ -128,11 +129,13 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
         SessionResult result;
         bool fired = false;
         FileOperation firedOn = FileOperation::kOpen;
+        std::string firedPath;
         {
           FileFaults faults(n, failure.errnoValue);
           result = RunSession(dir, r.keys);
           fired = faults.fired();
           firedOn = faults.firedOn();
+          firedPath = faults.firedPath();
         }
         if (!fired) break;
         ++trials;
@@ -147,6 +150,8 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
           // is lost by it, and the operation completes.
           EXPECT_EQ(FileOperation::kClose, firedOn);
           EXPECT_EQ(r.newContent, after);
+          ++harmless;
+          quietCloses.insert(firedPath);
         } else {
           const std::string line = "Runtime error " + std::to_string(failure.code) + " at ";
           EXPECT_EQ(failure.code, result.status) << result.transcript();
@@ -158,7 +163,9 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
       for (const auto& [operation, count] : failedOperations)
         summary += " " + operation + " " + std::to_string(count);
       std::cout << "[ faults   ] " << r.name << ", errno " << failure.errnoValue << ": " << trials
-                << " trials;" << summary << "\n";
+                << " trials;" << summary << "; " << harmless << " closes unreported:";
+      for (const std::string& name : quietCloses) std::cout << " " << name;
+      std::cout << "\n";
     }
   }
 }
