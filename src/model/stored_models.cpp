@@ -244,7 +244,7 @@ bool SelectStoredModel(ModelContext context) {
   console.discardRestOfLine();
   if (choice > count)
     return Refuse(console, "There is no model no. " + std::to_string(choice) + "; " +
-                               std::to_string(count) + " are stored.");
+                               std::to_string(count) + (count == 1 ? " is" : " are") + " stored.");
 
   // The chosen models are read again from the start and listed below the
   // typed number; the last one read is the one left in the cards. A choice of

@@ -308,6 +308,8 @@ TEST(SelectStoredModelTest, NothingToSelectGoesBackAfterAKey) {
       {"count 0", Crlf({"   0"}), "x", "No model is stored in "},
       {"negative count", Crlf({"  -1"}), "x", "No model is stored in "},
       {"choice above the count", TwoModelFile(), "3\rx", "There is no model no. 3; 2 are stored."},
+      {"choice above a count of 1", Crlf(Join({"   1"}, kNoConstantLines)), "2\rx",
+       "There is no model no. 2; 1 is stored."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
