@@ -70,7 +70,17 @@ inline void CheckNoNanOrInf(std::string_view text, const std::string& where) {
   if (HasNanOrInf(text)) Fail("\"nan\" or \"inf\" in " + where, text);
 }
 
-// A folder of this process under the system's temporary folder, made once.
+// Removes the scratch folder when the fuzzing process ends normally.
+struct ScratchRemover {
+  std::string path;
+  ~ScratchRemover() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// A folder of this process under the system's temporary folder, made once
+// and removed at the end of the process.
 inline const std::string& ScratchFolder() {
   static const std::string folder = [] {
     // A memory-backed folder where there is one: the targets write and
@@ -84,6 +94,7 @@ inline const std::string& ScratchFolder() {
     if (failed) std::abort();
     return path;
   }();
+  static const ScratchRemover remover{folder};
   return folder;
 }
 
