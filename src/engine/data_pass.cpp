@@ -6,7 +6,8 @@
 //
 // A value outside an operator's domain stops the pass: after the control
 // cards one line names the observation, the entry, its operator and the
-// value, and the pass returns false so that no regression follows.
+// value; after a key the screen is cleared and the pass returns false so that
+// no regression follows.
 #include "engine/data_pass.hpp"
 
 #include <algorithm>
@@ -161,7 +162,14 @@ bool RunDataPass(DataPassContext context) {
 
   pass.printControlCards();
   if (!complete) {
-    context.console.printLine(failure, context.options.printerCopy == 1);
+    Console& console = context.console;
+    console.printLine(failure, context.options.printerCopy == 1);
+    // The model menu is written over the screen without clearing it: wait
+    // until the line has been read, then hand over a clear screen, as the
+    // model menu's own refusals do.
+    console.write("Press any key to return to the model menu.  ");
+    console.waitForKey();
+    console.clearScreen();
     return false;
   }
   return true;

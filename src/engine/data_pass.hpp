@@ -22,7 +22,8 @@ struct DataPassContext {
 };
 
 // True when the regression can follow; false after a value outside an
-// operator's domain, reported on one line (the job goes back to the model menu).
+// operator's domain, reported on one line that stays on the screen until a
+// key is pressed (the job then goes back to the model menu on a clear screen).
 bool RunDataPass(DataPassContext context);
 
 }  // namespace regstep

@@ -45,17 +45,20 @@ struct PassRig {
   }
 
   std::vector<std::string> rows() const { return test::ScreenRows(screen); }
-  // The screen's rows joined, so a line longer than 80 columns reads whole.
-  std::string screenText() const {
+  // The rows of the screen on show at the last key wait, joined, so a line
+  // longer than 80 columns reads whole.
+  std::string shownText() const {
     std::string text;
-    for (int row = 1; row <= 25; ++row) text += screen.rowText(row);
+    for (int row = 1; row <= 25; ++row) text += terminal.lastScreen().rowText(row);
     return text;
   }
+  // A pass stopped by a value it cannot use waits for this key.
+  static constexpr const char* kFailureKey = "x";
   std::string loads() const { return dir.read("loads.dat"); }
 
   test::TempDir dir;
   Screen screen;
-  test::ScriptedTerminal terminal{""};
+  test::ScriptedTerminal terminal{kFailureKey};
   test::MemoryPrinter printer;
   Console console{screen, terminal, printer};
   ControlCards cards;
@@ -366,7 +369,13 @@ TEST_P(DomainErrors, StopThePassWithOneLineAfterTheControlCards) {
   ASSERT_GE(printed.size(), line.size() + 2);
   EXPECT_EQ(printed.substr(printed.size() - line.size() - 2), line + "\r\n");
   EXPECT_EQ(printed.find("Test model\r\n"), 3u);
-  EXPECT_NE(rig.screenText().find(line), std::string::npos) << rig.screenText();
+  EXPECT_NE(rig.shownText().find(line), std::string::npos) << rig.shownText();
+  // The line stays until a key is pressed; the model menu then follows on a
+  // clear screen, so nothing is written over the line while it is read.
+  EXPECT_NE(rig.shownText().find("Press any key to return to the model menu."), std::string::npos);
+  EXPECT_EQ(rig.terminal.keysLeft(), 0u);
+  EXPECT_EQ(rig.rows(), std::vector<std::string>(25));
+  EXPECT_EQ(printed.find("Press any key"), std::string::npos);
   // loads.dat is closed, complete up to the failing record.
   const std::string loads = rig.loads();
   EXPECT_EQ(loads.size(), size_t(c.failing - 1) * 42) << loads;
@@ -402,10 +411,10 @@ TEST(DomainErrorsNumbering, TheRecordNumberCountsDroppedRecords) {
   rig.add({kOpLog, 1, 1, 0});
   rig.options.deleteZeroSets = 1;
   EXPECT_FALSE(rig.run());
-  EXPECT_NE(rig.screenText().find("Observation 3, transformation 3 (LOG) takes the logarithm of "
-                                  "-1: no regression is possible."),
+  EXPECT_NE(rig.shownText().find("Observation 3, transformation 3 (LOG) takes the logarithm of "
+                                 "-1: no regression is possible."),
             std::string::npos)
-      << rig.screenText();
+      << rig.shownText();
 }
 
 TEST(DomainErrorsNumbering, AValueTooLargeToSumStopsThePass) {
@@ -415,10 +424,10 @@ TEST(DomainErrorsNumbering, AValueTooLargeToSumStopsThePass) {
   rig.cards.K(1) = 1e100;
   rig.add({kOpMulConst, 2, 1, 1});
   EXPECT_FALSE(rig.run());
-  EXPECT_NE(rig.screenText().find("Observation 1: X2 is 1e+160, too large to sum and square: no "
-                                  "regression is possible."),
+  EXPECT_NE(rig.shownText().find("Observation 1: X2 is 1e+160, too large to sum and square: no "
+                                 "regression is possible."),
             std::string::npos)
-      << rig.screenText();
+      << rig.shownText();
 }
 
 TEST(DomainErrorsNumbering, AResultTooSmallToRepresentBecomesZero) {

@@ -1,6 +1,6 @@
 // Whole sessions with the data jobs: keyboard entry in a regression job,
-// correction and listing from the main menu, and the configuration dialogue
-// whose data path the next job uses.
+// correction and listing from the main menu, the configuration dialogue whose
+// data path the next job uses, and a data pass stopped by a value it cannot use.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,6 +110,36 @@ TEST(ConfigurationSession, TheMainMenuComesBackInTheNewColour) {
   EXPECT_EQ(dir.read("korval.cfg"), ConfigBytes("", "", 12, 0, 15, 1));
   EXPECT_EQ(result.screen().rowTextTrimmed(4), "       SELECT :");
   EXPECT_EQ(result.screen().cell(8, 4).foreground, 12);
+}
+
+TEST(DataPassSession, AValueOutsideItsOperatorsDomainIsShownUntilAKey) {
+  TempDir dir;
+  PrepareFolder(dir, Crlf({"1 2", "2 3", "-1 4", "3 5", "-2 0"}));
+  // One stored model: X1 = R1, X2 = R2, X1 = LOG X1; the third record's -1
+  // has no logarithm.
+  dir.write("model.dat", Crlf({"   1", "Log model", "   0    2    2    3    0   0.000   0.000",
+                               "   1   1   1   0", "   1   2   2   0", "  12   1   1   0"}));
+  // Regression job from the preset file, printing on, zero sets kept, no
+  // residuals; stepwise, stored model 1; a key after the failure line; End
+  // of Job at the model menu.
+  const auto result = RunSession(dir, "12yynn431\rx5");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.terminal.keysLeft(), 0u);
+  const std::string failure =
+      "Observation 3, transformation 3 (LOG) takes the logarithm of -1: no regression is possible.";
+  const Screen* shown = ShownWith(result, 8, "Log model");
+  ASSERT_NE(shown, nullptr);
+  // The control cards and the whole line (it wraps) are on show, nothing
+  // written over them.
+  EXPECT_EQ(shown->rowTextTrimmed(9), " 0  2  2  3  0  0.000  0.000");
+  EXPECT_EQ(shown->rowTextTrimmed(10), " 1 1 1 0 1 2 2 012 1 1 0");
+  EXPECT_EQ(shown->rowText(11) + shown->rowTextTrimmed(12), failure);
+  EXPECT_EQ(shown->rowTextTrimmed(13), "Press any key to return to the model menu.");
+  // The model menu then comes on a clear screen.
+  const std::vector<std::string> menu = result.rows();
+  EXPECT_EQ(menu[9], "       Select the model:");
+  for (int row = 0; row < 9; ++row) EXPECT_EQ(menu[row], "") << "row " << row + 1;
+  EXPECT_NE(result.printer.find("\r\n" + failure + "\r\n"), std::string::npos);
 }
 
 }  // namespace
