@@ -120,7 +120,8 @@ char Console::keyAnswer() {
 }
 
 int Console::menuChoice() {
-  return keyAnswer() - '0';
+  // Key codes run from 0 to 255: a key above 127 must not become negative.
+  return static_cast<unsigned char>(keyAnswer()) - '0';
 }
 
 int Console::menuChoice(std::initializer_list<int> listed) {
