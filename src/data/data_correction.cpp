@@ -76,6 +76,9 @@ void ListObservationFile(Console& console, JobFiles& files) {
   observations.openRead();
   RecordValues values{};
   for (int i = 1; i <= kMaxRecords; ++i) {
+    // A file that lacks its end record ends at the end of its text, not
+    // after a thousand lines of zeros.
+    if (AtEndOfText(observations)) break;
     ReadObservationRecord(observations, n, values);
     if (IsEnd(values, n)) break;
     console.writeLine(ListingLine(i, values, n));

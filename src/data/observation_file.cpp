@@ -29,6 +29,13 @@ void ReadObservationRecord(TextFile& file, int n, RecordValues& values) {
   file.skipLine();
 }
 
+bool AtEndOfText(TextFile& file) {
+  // The token reader skips codes 0 to 32 before a value in any case, so
+  // passing over them here changes nothing for the record that follows.
+  while (file.peek() != kEndOfInput && file.peek() <= ' ') file.get();
+  return file.peek() == kEndOfInput;
+}
+
 bool IsEndRecord(double v1, double v2) {
   // |v1 + 2| <= 0.001 (inclusive) and |v2| < 0.001 (strict).
   return std::fabs(v1 + 2.0) <= kEndTolerance && std::fabs(v2) < kEndTolerance;

@@ -15,6 +15,10 @@ using RecordValues = std::array<double, kMaxValues>;
 
 // Reads n values into values[0..n-1], then skips the rest of the line.
 void ReadObservationRecord(TextFile& file, int n, RecordValues& values);
+// True when only blanks, control characters and line ends are left before
+// the end of the text (the end of the file or a code 26): a record read from
+// there would be made of zeros that the file does not hold.
+bool AtEndOfText(TextFile& file);
 // |v1 + 2| <= 0.001 and |v2| < 0.001.
 bool IsEndRecord(double v1, double v2);
 // The text of one record line (no line end): n values, fixed 20.4, with one

@@ -99,6 +99,9 @@ struct Pass {
     TextFile& loads = c.files.transformedFile;
     const bool writeLoads = c.cards.residualFlag != 0;
     for (int record = 1; record <= kMaxRecords; ++record) {
+      // A file that lacks its end record ends at the end of its text: records
+      // of zeros read past it would enter the sums as observations.
+      if (AtEndOfText(observations)) break;
       ReadObservationRecord(observations, c.cards.NVAL, c.input.values);
       // A one-value record has no second value: the end test takes it as 0,
       // so the end record ends the file whatever the record before held.

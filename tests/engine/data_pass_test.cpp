@@ -131,6 +131,36 @@ TEST(DataPass, OneValueRecordsEndAtTheEndRecord) {
   EXPECT_EQ(rig.acc.S(1), 11);
 }
 
+// A file that lacks its end record: the records it holds are the
+// observations, and no records of zeros are read past its end.
+TEST(DataPass, AFileWithoutItsEndRecordEndsAtTheEndOfItsText) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"LastLineEnded", "1.5 2\r\n3 5.25\r\n"},
+      {"LastLineNotEnded", "1.5 2\r\n3 5.25"},
+      {"BlankLinesAfter", "1.5 2\r\n3 5.25\r\n\r\n \t \r\n"},
+      {"CodeTwentySixAfter",
+       "1.5 2\r\n3 5.25\r\n\x1a"
+       "7 7\r\n-2 0\r\n"},
+  };
+  for (const Case& c : cases) {
+    PassRig rig(c.bytes);
+    rig.moves(2, 2);
+    rig.cards.residualFlag = 1;
+    ASSERT_TRUE(rig.run()) << c.name;
+    EXPECT_EQ(rig.acc.n(), 2) << c.name;
+    EXPECT_EQ(rig.acc.S(1), 4.5) << c.name;
+    EXPECT_EQ(rig.acc.S(2), 7.25) << c.name;
+    EXPECT_EQ(rig.acc.C(1, 2), 18.75) << c.name;  // 1.5 * 2 + 3 * 5.25
+    EXPECT_EQ(rig.loads(), Crlf({"              1.5000              2.0000",
+                                 "              3.0000              5.2500"}))
+        << c.name;
+  }
+}
+
 // --- Zero sets -----------------------------------------------------------------
 
 struct ZeroCase {
