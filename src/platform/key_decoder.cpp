@@ -9,6 +9,8 @@
 //   SS3 P..S, CSI P..S                  F1..F4
 //   CSI [ A..E                          F1..F5 (the Linux console)
 //   CSI Z                               Shift-Tab
+//   SS3 M, SS3 j..y, SS3 X              the keypad in application mode: Enter,
+//                                       * + , - . / and 0..9, = (as typed)
 // Any other complete sequence is passed over whole: it gives no key. A CSI
 // sequence longer than kMaxParameters is dropped up to its final byte.
 #include "platform/key_decoder.hpp"
@@ -53,6 +55,15 @@ int LetterKey(char final) {
     default:
       return kNone;
   }
+}
+
+// The character of a keypad key in application mode ("SS3 final"): a
+// person typing numbers there means the digits, the point and Enter.
+int KeypadCharacter(char final) {
+  if (final == 'M') return kCr;
+  if (final == 'X') return '=';
+  if (final >= 'j' && final <= 'y') return "*+,-./0123456789"[final - 'j'];
+  return kNone;
 }
 
 // The second code of "CSI n ~".
@@ -220,6 +231,11 @@ void KeyDecoder::ss3(unsigned char byte) {
   state_ = State::kGround;
   if (!IsCsiFinal(byte)) {
     ground(byte);
+    return;
+  }
+  const int typed = KeypadCharacter(static_cast<char>(byte));
+  if (typed != kNone) {
+    keys_.push_back(typed);
     return;
   }
   const int key = LetterKey(static_cast<char>(byte));

@@ -95,6 +95,18 @@ const std::vector<KeyCase>& Cases() {
       {"esc O alone after the wait", "\x1bO", true, {27, 'O'}},
       {"unfinished sequence dropped after the wait", "\x1b[12", true, {}},
       {"CR, a sequence, then LF: two enters", "\r\x1b[A\n", false, {13, 0, 72, 13}},
+      // A keypad left in application mode sends its keys as SS3 sequences;
+      // they are the same characters as on the main keyboard.
+      {"keypad enter, application mode", "\x1bOM", false, {13}},
+      {"keypad digits, application mode", "\x1bOp\x1bOq\x1bOu\x1bOy", false, {'0', '1', '5', '9'}},
+      {"keypad signs, application mode",
+       "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX",
+       false,
+       {'*', '+', ',', '-', '.', '/', '='}},
+      {"keypad number typed in application mode",
+       "\x1bOq\x1bOn\x1bOu\x1bOM",
+       false,
+       {'1', '.', '5', 13}},
   };
   return cases;
 }
