@@ -2,7 +2,8 @@
 // replacement of one of its records through the work file.
 //
 // A correction checks the file before anything is written (the record number
-// names a data record, an end record follows within the copy limit), copies
+// names a data record, an end record follows within the copy limit, the new
+// record is no end record), copies
 // the corrected file to work.fil, and then writes the new observation file
 // beside the old one, renaming it over the old one only when it is complete:
 // a failure at any point leaves the old file whole.
@@ -125,6 +126,12 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
   console.writeLine("Enter new data set of " + FormatInteger(n, 2) + " numbers");
   for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = console.readReal();
   console.discardRestOfLine();
+  // As the end record, the new record would hide every record after it from
+  // every reader, and the next correction would drop them for good.
+  if (ReadsAsEndRecord(values.data(), n)) {
+    Refuse(console, "The new record would read as the end record");
+    return;
+  }
   WriteObservationRecord(work, values.data(), n);
   CopyRecords(observations, work, n, endAt - r);
 

@@ -21,6 +21,9 @@ void ReadObservationRecord(TextFile& file, int n, RecordValues& values);
 bool AtEndOfText(TextFile& file);
 // |v1 + 2| <= 0.001 and |v2| < 0.001.
 bool IsEndRecord(double v1, double v2);
+// The end test on a record of n values as the file will hold them (each
+// rounded to 4 decimals); a one-value record's missing second value is 0.
+bool ReadsAsEndRecord(const double* values, int n);
 // The text of one record line (no line end): n values, fixed 20.4, with one
 // blank before a value that fills its field (20 characters or more) when it
 // is not the first, so that the line reads back.

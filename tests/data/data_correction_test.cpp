@@ -172,6 +172,44 @@ INSTANTIATE_TEST_SUITE_P(
                                   "The no. of data per line must lie between 1 and 50"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A new record that would read as the end record hides every record after
+// it: refused once typed, the file left as it was.
+TEST(RefusedCorrection, ANewRecordThatReadsAsTheEndRecord) {
+  struct Case {
+    const char* name;
+    std::string spare;
+    std::string keys;  // counts, then the new record
+  };
+  const Case cases[] = {
+      {"TheEndRecordItself", kThree, "2 3\r-2 0 5\r"},
+      {"WithinTheTolerance", kThree, "1 3\r-1.9991 -0.0009 5\r"},
+      {"RoundedIntoTheTolerance", kThree, "2 3\r-2.00104 0.00049 5\r"},
+      {"OneValuePerLine", Crlf({"5", "6", "-2"}), "1 1\r-2\r"},
+  };
+  for (const Case& c : cases) {
+    DataJobRig rig(c.spare, c.keys + " x");
+    CorrectOneRecord(rig.console, rig.files);
+    EXPECT_EQ(rig.spare(), c.spare) << c.name;
+    EXPECT_EQ(rig.dir.list(), kFolderAfter) << c.name;
+    EXPECT_EQ(rig.terminal.keysLeft(), 0u) << c.name;
+    const std::string transcript = rig.transcript();
+    EXPECT_NE(
+        transcript.find("\r\n The new record would read as the end record: nothing changed.\r\n"
+                        " Press any key\r\n"),
+        std::string::npos)
+        << c.name << "\n"
+        << transcript;
+  }
+}
+
+TEST(Correction, ANewRecordJustOutsideTheEndTestIsStored) {
+  DataJobRig rig(kThree, "2 3\r-2.00106 0 5\r");
+  CorrectOneRecord(rig.console, rig.files);
+  EXPECT_EQ(rig.spare(),
+            Crlf({Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("-2.0011", "0.0000", "5.0000"),
+                  Fixed3("7.0000", "8.0000", "9.0000"), kEnd3}));
+}
+
 struct SlipCase {
   const char* name;
   std::string spare;
