@@ -52,6 +52,21 @@ bool IsTypedEndRecord(const RecordValues& values) {
   return values[0] == -2.0 && values[1] == 0.0;
 }
 
+// Reads one record of n values. Values may be typed over several lines; the
+// rest of the line after the n-th value is discarded. A record that is not
+// typed as the end record but would read as one once stored (-2.0004 0, say)
+// would end the file for every reader and hide the records typed after it:
+// it is typed again instead.
+void ReadTypedRecord(Console& console, int n, RecordValues& values) {
+  for (;;) {
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = console.readReal();
+    console.discardRestOfLine();
+    if (IsTypedEndRecord(values) || !ReadsAsEndRecord(values.data(), n)) return;
+    console.writeLine(
+        " A record that reads as the end record (-2 0) cannot be stored: type another.");
+  }
+}
+
 }  // namespace
 
 void KeyboardEntry(Console& console, JobFiles& files) {
@@ -64,10 +79,7 @@ void KeyboardEntry(Console& console, JobFiles& files) {
   RecordValues values{};
   bool endTyped = false;
   for (int record = 1; record <= counts.L; ++record) {
-    // Values may be typed over several lines; the rest of the line after the
-    // n-th value is discarded.
-    for (int i = 0; i < counts.n; ++i) values[static_cast<size_t>(i)] = console.readReal();
-    console.discardRestOfLine();
+    ReadTypedRecord(console, counts.n, values);
     WriteObservationRecord(output, values.data(), counts.n);
     if (IsTypedEndRecord(values)) {
       endTyped = true;

@@ -1,5 +1,6 @@
 // Keyboard data entry: the file written from typed counts and records, the end
-// record, the early end, refused counts, and the old file kept on a typing slip.
+// record, the early end, refused counts and records, and the old file kept on
+// a typing slip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,10 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 "2 3\r-2.0E+00 0.0E+00\r",
                                 {Field("-2.0000") + Field("0.0000")},
                                 0},
-                      EntryCase{"NearlyTheEndRecordIsNoEarlyEnd",
-                                "2 1\r-2.0001 0\r",
-                                {Field("-2.0001") + Field("0.0000"), kEnd2},
+                      // Within the end test's tolerance, or rounded into it
+                      // when stored: the record would hide the rest of the
+                      // file, so it is typed again.
+                      EntryCase{"NearlyTheEndRecordIsTypedAgain",
+                                "2 1\r-2.0001 0\r-2.0011 0\r",
+                                {Field("-2.0011") + Field("0.0000"), kEnd2},
                                 1},
+                      EntryCase{"RoundedIntoTheEndRecordIsTypedAgain",
+                                "2 2\r-2.00104 0.00049\r-2.00106 0.00049\r1 2\r",
+                                {Field("-2.0011") + Field("0.0005"),
+                                 Field("1.0000") + Field("2.0000"), kEnd2},
+                                2},
                       EntryCase{"ValuesOverSeveralLinesAndExtrasDiscarded",
                                 "3 2 99\r1\r\r2\r3 77 88\r4 5 6 7\r",
                                 {Field("1.0000") + Field("2.0000") + Field("3.0000"),
@@ -113,6 +122,17 @@ TEST(EntryScreen, PromptsAsWrittenWithTheTypedLines) {
   KeyboardEntry(rig.console, rig.files);
   EXPECT_EQ(rig.transcript(), Crlf({" ", " Enter no. of data per line and no. of lines", "3 1", " ",
                                     " Enter data -   3  numbers per line", "1 2 3", "next :"}));
+}
+
+TEST(EntryScreen, ARecordThatWouldReadAsTheEndRecordIsTypedAgain) {
+  DataJobRig rig(kOldSpare, "2 1\r-1.9995 0.0009 5\r3 4\r");
+  KeyboardEntry(rig.console, rig.files);
+  EXPECT_EQ(rig.spare(), Crlf({Field("3.0000") + Field("4.0000"), kEnd2}));
+  EXPECT_EQ(rig.transcript(),
+            Crlf({" ", " Enter no. of data per line and no. of lines", "2 1", " ",
+                  " Enter data -   2  numbers per line", "-1.9995 0.0009 5",
+                  " A record that reads as the end record (-2 0) cannot be stored: type another.",
+                  "3 4", "next :"}));
 }
 
 TEST(EntryScreen, TheWideValueReadsBack) {
