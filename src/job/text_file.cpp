@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -55,12 +57,6 @@ int HostMayWrite(const std::string& path) {
 }
 int HostFileStat(std::FILE* file, struct stat& info) {
   return ::fstat(::fileno(file), &info);
-}
-int HostGet(std::FILE* file) {
-  return std::getc(file);
-}
-int HostUnget(int ch, std::FILE* file) {
-  return std::ungetc(ch, file);
 }
 std::size_t HostRead(void* buffer, std::size_t count, std::FILE* file) {
   return std::fread(buffer, 1, count, file);
@@ -257,12 +253,14 @@ void TextFile::close() {
   }
   errno = 0;
   if (writing_ && HostFlush(name_, file_) != 0) fail(LastError(ENOSPC), "write");
+  readPos_ = readEnd_ = 0;
   std::FILE* file = std::exchange(file_, nullptr);
   errno = 0;
   if (HostClose(name_, file) != 0 && writing_) fail(LastError(EIO), "close");
 }
 
 void TextFile::closeQuietly() {
+  readPos_ = readEnd_ = 0;
   if (file_ != nullptr) HostClose(name_, std::exchange(file_, nullptr));
   if (!tempPath_.empty()) HostRemove(std::exchange(tempPath_, std::string()));
   targetPath_.clear();
@@ -277,46 +275,66 @@ void TextFile::requireOpen(bool forWriting, const char* operation) const {
   }
 }
 
-int TextFile::peek() {
+// The characters come from the file's own read buffer; the host is asked for
+// the next block only when the buffer is used up. Closing or reopening the
+// file empties the buffer, so a read of a file that is not open for reading
+// always reaches requireOpen().
+bool TextFile::fillReadBuffer() {
   requireOpen(false, "read");
+  if (readBuffer_.empty()) readBuffer_.resize(kReadBlock);
   errno = 0;
-  const int ch = HostGet(file_);
-  if (ch == EOF) {
-    if (std::ferror(file_)) fail(LastError(EIO), "read");
-    return kEndOfInput;
-  }
-  HostUnget(ch, file_);
+  const std::size_t got = HostRead(readBuffer_.data(), readBuffer_.size(), file_);
+  readPos_ = 0;
+  readEnd_ = got;
+  if (got == 0 && std::ferror(file_)) fail(LastError(EIO), "read");
+  return got > 0;
+}
+
+int TextFile::peek() {
+  if (readPos_ == readEnd_ && !fillReadBuffer()) return kEndOfInput;
+  const int ch = static_cast<unsigned char>(readBuffer_[readPos_]);
   return ch == kCtrlZ ? kEndOfInput : ch;
 }
 
 int TextFile::get() {
-  requireOpen(false, "read");
-  errno = 0;
-  const int ch = HostGet(file_);
-  if (ch == EOF) {
-    if (std::ferror(file_)) fail(LastError(EIO), "read");
-    return kEndOfInput;
-  }
-  if (ch == kCtrlZ) {
-    // The end of the text stays where it is: every later read meets it too.
-    HostUnget(ch, file_);
-    return kEndOfInput;
-  }
+  if (readPos_ == readEnd_ && !fillReadBuffer()) return kEndOfInput;
+  const int ch = static_cast<unsigned char>(readBuffer_[readPos_]);
+  // The end of the text stays where it is: every later read meets it too.
+  if (ch == kCtrlZ) return kEndOfInput;
+  ++readPos_;
   return ch;
 }
 
 std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
   requireOpen(false, "read");
+  // Bytes already in the read buffer come first.
+  const std::size_t buffered = std::min(count, readEnd_ - readPos_);
+  if (buffered > 0) std::memcpy(buffer, readBuffer_.data() + readPos_, buffered);
+  readPos_ += buffered;
+  if (buffered == count) return count;
   errno = 0;
-  const std::size_t got = HostRead(buffer, count, file_);
-  if (got < count && std::ferror(file_)) fail(LastError(EIO), "read");
-  return got;
+  const std::size_t got = HostRead(buffer + buffered, count - buffered, file_);
+  if (got < count - buffered && std::ferror(file_)) fail(LastError(EIO), "read");
+  return buffered + got;
+}
+
+void TextFile::skipBlanks() {
+  for (;;) {
+    if (readPos_ == readEnd_ && !fillReadBuffer()) return;
+    while (readPos_ < readEnd_) {
+      const int ch = static_cast<unsigned char>(readBuffer_[readPos_]);
+      if (ch > ' ' || ch == kCtrlZ) return;
+      ++readPos_;
+    }
+  }
 }
 
 double TextFile::readReal() {
+  skipBlanks();
   return ReadRealToken(*this);
 }
 int16_t TextFile::readInteger() {
+  skipBlanks();
   return ReadIntegerToken(*this);
 }
 void TextFile::skipLine() {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "job/char_source.hpp"
 
@@ -71,11 +72,21 @@ class TextFile : public CharSource {
   [[noreturn]] void fail(int errnoValue, const char* operation);
   // Not open: 103; open for the other direction: 5.
   void requireOpen(bool forWriting, const char* operation) const;
+  // Reads the next block into the read buffer; false at the end of the file.
+  bool fillReadBuffer();
+  static constexpr std::size_t kReadBlock = 16384;
+  // Passes the characters 0..32 before a number token straight in the read
+  // buffer (the token reader would skip them one call at a time); stops at a
+  // code 26, the end of the text, and leaves it unread.
+  void skipBlanks();
   std::string name_;
   std::string tempPath_;    // set while a replacing write is in progress
   std::string targetPath_;  // host path the replacement is renamed to
   std::FILE* file_ = nullptr;
   bool writing_ = false;
+  std::vector<char> readBuffer_;  // bytes read from the host, [readPos_, readEnd_) not yet taken
+  std::size_t readPos_ = 0;
+  std::size_t readEnd_ = 0;
 };
 
 }  // namespace regstep
