@@ -204,7 +204,13 @@ int RunBinary(const TempDir& dir, const std::string& keys, std::chrono::microsec
 
 TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
   if (::access(REGSTEP_BINARY, X_OK) != 0) GTEST_SKIP() << "no built program at " << REGSTEP_BINARY;
+    // Under the address sanitizer every start of the program costs a tenth of
+    // a second, so fewer kills keep the test short there.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kKillsPerOperation = 20;
+#else
   constexpr int kKillsPerOperation = 50;
+#endif
   std::mt19937 random(20240611);
   for (const Replacement& r : Replacements()) {
     SCOPED_TRACE(r.name);
