@@ -159,7 +159,10 @@ bool PtyRun::screenHolds(const std::string& text) const {
 
 bool PtyRun::waitForText(const std::string& text) {
   const auto deadline = Deadline();
-  while (!screenHolds(text)) {
+  // A frame hides the cursor while it is drawn and shows it at its end: the
+  // text is there only once the frame that brings it is complete, so the
+  // cursor is checked where the program left it, not halfway through.
+  while (!screenHolds(text) || !screen_.cursorVisible()) {
     if (Clock::now() >= deadline) return false;
     pump(50);
   }

@@ -35,7 +35,8 @@ class PtyRun {
   PtyRun& operator=(const PtyRun&) = delete;
 
   void send(const std::string& keys);
-  // Waits until some screen row holds text; false when it never does.
+  // Waits until some screen row holds text and the frame that brought it
+  // is complete; false when it never does.
   bool waitForText(const std::string& text);
   // Waits for the program to end; its exit status, or -signal.
   int waitForExit();
