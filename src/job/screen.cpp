@@ -8,6 +8,8 @@
 #include "job/screen.hpp"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace regstep {
 namespace {
@@ -20,6 +22,12 @@ bool IsPrintable(char ch) {
   return static_cast<unsigned char>(ch) >= 32;
 }
 
+// A row number for the checked accessors: outside 1..25 is out of range.
+int CheckedRow(int row) {
+  if (row < 1 || row > kScreenRows) throw std::out_of_range("screen row " + std::to_string(row));
+  return row;
+}
+
 bool InsideScreen(int column, int row) {
   return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
 }
@@ -27,7 +35,7 @@ bool InsideScreen(int column, int row) {
 }  // namespace
 
 Screen::Screen() {
-  for (auto& line : cells_) line.fill(attributes_);
+  for (auto& row : cells_) row.fill(attributes_);
 }
 
 void Screen::setWindow(int left, int top, int right, int bottom) {
@@ -45,7 +53,7 @@ void Screen::clearWindow() {
   Cell blank = attributes_;
   blank.ch = ' ';
   for (int r = window_.top; r <= window_.bottom; ++r)
-    for (int c = window_.left; c <= window_.right; ++c) cells_[r - 1][c - 1] = blank;
+    for (int c = window_.left; c <= window_.right; ++c) line(r)[c - 1] = blank;
   cursorColumn_ = window_.left;
   cursorRow_ = window_.top;
 }
@@ -89,17 +97,17 @@ void Screen::writeLine(std::string_view text) {
 }
 
 const Cell& Screen::cell(int column, int row) const {
-  return cells_.at(row - 1).at(column - 1);
+  return line(CheckedRow(row)).at(column - 1);
 }
 
 const ScreenRow& Screen::row(int row) const {
-  return cells_.at(row - 1);
+  return line(CheckedRow(row));
 }
 
 std::string Screen::rowText(int row) const {
   std::string text;
   text.reserve(kScreenColumns);
-  for (const Cell& c : cells_.at(row - 1)) text.push_back(c.ch);
+  for (const Cell& c : line(CheckedRow(row))) text.push_back(c.ch);
   return text;
 }
 
@@ -136,7 +144,7 @@ void Screen::putChar(char ch) {
       break;
   }
   if (!IsPrintable(ch)) return;  // the bell and other control characters show nothing
-  Cell& target = cells_[cursorRow_ - 1][cursorColumn_ - 1];
+  Cell& target = line(cursorRow_)[cursorColumn_ - 1];
   target = attributes_;
   target.ch = ch;
   if (++cursorColumn_ > window_.right) {
@@ -153,19 +161,29 @@ void Screen::lineFeed() {
 }
 
 void Screen::scrollWindowUp() {
-  // Only a window anchored at the top of the full screen feeds a terminal's
-  // scrollback: what leaves it leaves the display for good.
-  if (window_.top == 1 && window_.left == 1 && window_.right == kScreenColumns) {
-    scrolled_.push_back(ScrolledRow{cells_[0], window_.bottom});
-    while (scrolled_.size() > kMaxScrolledRows) scrolled_.pop_front();
-  }
-  for (int r = window_.top; r < window_.bottom; ++r)
-    std::copy(cells_[r].begin() + (window_.left - 1), cells_[r].begin() + window_.right,
-              cells_[r - 1].begin() + (window_.left - 1));
   Cell blank = attributes_;
   blank.ch = ' ';
-  std::fill(cells_[window_.bottom - 1].begin() + (window_.left - 1),
-            cells_[window_.bottom - 1].begin() + window_.right, blank);
+  const bool fullWidth = window_.left == 1 && window_.right == kScreenColumns;
+  // Only a window anchored at the top of the full screen feeds a terminal's
+  // scrollback: what leaves it leaves the display for good.
+  if (fullWidth && window_.top == 1) {
+    scrolled_.push_back(ScrolledRow{line(1), window_.bottom});
+    while (scrolled_.size() > kMaxScrolledRows) scrolled_.pop_front();
+  }
+  if (fullWidth && window_.top == 1 && kScreenRows - window_.bottom < window_.bottom - 1) {
+    // Turning the ring of rows by one moves every row up at once; the rows
+    // below the window are then moved back down, one copy each (none for
+    // the whole screen, one for the rows 1 to 24 of a narrowed window).
+    origin_ = (origin_ + 1) % kScreenRows;
+    for (int r = kScreenRows; r > window_.bottom; --r) line(r) = line(r - 1);
+    line(window_.bottom).fill(blank);
+    return;
+  }
+  for (int r = window_.top; r < window_.bottom; ++r)
+    std::copy(line(r + 1).begin() + (window_.left - 1), line(r + 1).begin() + window_.right,
+              line(r).begin() + (window_.left - 1));
+  std::fill(line(window_.bottom).begin() + (window_.left - 1),
+            line(window_.bottom).begin() + window_.right, blank);
 }
 
 void Screen::noteStreamBreak() {

@@ -7,9 +7,9 @@
 // after a character in the window's last column the cursor goes at once to
 // the first column of the next line (scrolling at the bottom), as on the
 // classic text console. CR (13) goes to the window's first column; LF (10)
-// goes down a line; below the window's last line the window scrolls up (its top line is lost, a blank line in the
-// current background appears at the bottom). BS (8) moves one column left
-// within the line. The bell (7) and other control characters show nothing.
+// goes down a line; below the window's last line the window scrolls up (its top line is lost, a
+// blank line in the current background appears at the bottom). BS (8) moves one column left within
+// the line. The bell (7) and other control characters show nothing.
 #pragma once
 
 #include <array>
@@ -92,7 +92,16 @@ class Screen {
   void scrollWindowUp();
   void noteStreamBreak();
 
+  // The cells of absolute row r (1..25). The rows are kept as a ring that
+  // starts at origin_, so a scroll of a window at the top of the screen turns
+  // the ring instead of copying every row.
+  ScreenRow& line(int r) { return cells_[static_cast<size_t>((r - 1 + origin_) % kScreenRows)]; }
+  const ScreenRow& line(int r) const {
+    return cells_[static_cast<size_t>((r - 1 + origin_) % kScreenRows)];
+  }
+
   std::array<ScreenRow, kScreenRows> cells_;
+  int origin_ = 0;  // the slot of cells_ that holds row 1
   Window window_;
   int cursorColumn_ = 1;  // absolute
   int cursorRow_ = 1;     // absolute
