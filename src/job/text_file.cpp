@@ -100,6 +100,11 @@ void HostSyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// A number token runs to the next character with a code of 32 or less.
+bool IsTokenCharacter(char ch) {
+  return static_cast<unsigned char>(ch) > ' ';
+}
+
 // errno after a failed call, or `fallback` when the host left none.
 int LastError(int fallback) {
   return errno != 0 ? errno : fallback;
@@ -329,12 +334,30 @@ void TextFile::skipBlanks() {
   }
 }
 
+// A token that lies whole in the read buffer is taken from it directly; one
+// that runs to the end of the buffer, or is not a valid number, is left to
+// the token reader, which reads it again the usual way (and reports a bad
+// one with its text and the file's name).
+template <typename Number, typename Parse>
+bool TextFile::takeBufferedToken(Number& value, Parse parse) {
+  std::size_t end = readPos_;
+  while (end < readEnd_ && IsTokenCharacter(readBuffer_[end])) ++end;
+  if (end == readPos_ || end == readEnd_) return false;
+  if (!parse(std::string(readBuffer_.data() + readPos_, end - readPos_), value)) return false;
+  readPos_ = end;
+  return true;
+}
+
 double TextFile::readReal() {
   skipBlanks();
+  double value = 0;
+  if (takeBufferedToken(value, ParseRealToken)) return value;
   return ReadRealToken(*this);
 }
 int16_t TextFile::readInteger() {
   skipBlanks();
+  int16_t value = 0;
+  if (takeBufferedToken(value, ParseIntegerToken)) return value;
   return ReadIntegerToken(*this);
 }
 void TextFile::skipLine() {

@@ -79,6 +79,10 @@ class TextFile : public CharSource {
   // buffer (the token reader would skip them one call at a time); stops at a
   // code 26, the end of the text, and leaves it unread.
   void skipBlanks();
+  // Parses the token at the read position when it ends inside the buffer;
+  // takes it only when it is valid.
+  template <typename Number, typename Parse>
+  bool takeBufferedToken(Number& value, Parse parse);
   std::string name_;
   std::string tempPath_;    // set while a replacing write is in progress
   std::string targetPath_;  // host path the replacement is renamed to
