@@ -39,11 +39,18 @@ void Accumulators::add(const ModelRecord& model) {
   }
   std::array<Wide, kMaxRegressionVars> d{};
   for (int i = 1; i <= count; ++i) d[Index(i)] = static_cast<Wide>(model.X(i)) - shift_[Index(i)];
+  // Only the upper triangle j >= i is gathered: d_i d_j and d_j d_i are the
+  // same number, so the sums of (i, j) and (j, i) would be equal to the last
+  // bit, and the accessors read (j, i) from (i, j).
   for (int i = 1; i <= count; ++i) {
     sums_[Index(i)] += d[Index(i)];
-    for (int j = 1; j <= count; ++j) products_[Index(i)][Index(j)] += d[Index(i)] * d[Index(j)];
+    for (int j = i; j <= count; ++j) products_[Index(i)][Index(j)] += d[Index(i)] * d[Index(j)];
   }
   ++n_;
+}
+
+Accumulators::Wide Accumulators::product(int i, int j) const {
+  return i <= j ? products_.at(Index(i)).at(Index(j)) : products_.at(Index(j)).at(Index(i));
 }
 
 double Accumulators::S(int i) const {
@@ -53,8 +60,8 @@ double Accumulators::S(int i) const {
 double Accumulators::C(int i, int j) const {
   const Wide ci = shift_.at(Index(i));
   const Wide cj = shift_.at(Index(j));
-  const Wide value = products_.at(Index(i)).at(Index(j)) + ci * sums_.at(Index(j)) +
-                     cj * sums_.at(Index(i)) + n_ * ci * cj;
+  const Wide value =
+      product(i, j) + ci * sums_.at(Index(j)) + cj * sums_.at(Index(i)) + n_ * ci * cj;
   return static_cast<double>(value);
 }
 
@@ -65,8 +72,7 @@ double Accumulators::mean(int i) const {
 
 double Accumulators::correctedProduct(int i, int j) const {
   if (n_ == 0) return 0.0;
-  const Wide value =
-      products_.at(Index(i)).at(Index(j)) - sums_.at(Index(i)) * sums_.at(Index(j)) / n_;
+  const Wide value = product(i, j) - sums_.at(Index(i)) * sums_.at(Index(j)) / n_;
   return static_cast<double>(value);
 }
 

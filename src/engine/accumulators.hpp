@@ -22,23 +22,25 @@ class Accumulators {
   // Adds one retained observation's X1..XNV.
   void add(const ModelRecord& model);
 
-  int n() const { return n_; }                       // observations retained
-  int independentCount() const { return nv_ - 1; }   // NV - 1
+  int n() const { return n_; }                      // observations retained
+  int independentCount() const { return nv_ - 1; }  // NV - 1
   int nv() const { return nv_; }
 
-  double S(int i) const;                  // sum of X_i
-  double C(int i, int j) const;           // sum of X_i X_j
-  double mean(int i) const;               // S_i / n
+  double S(int i) const;         // sum of X_i
+  double C(int i, int j) const;  // sum of X_i X_j
+  double mean(int i) const;      // S_i / n
   // C_ij - S_i S_j / n, computed from the shifted sums without cancellation.
   double correctedProduct(int i, int j) const;
 
  private:
   using Wide = long double;
+  // D_ij, kept for j >= i only.
+  Wide product(int i, int j) const;
   int n_ = 0;
   int nv_ = 0;
   std::array<Wide, kMaxRegressionVars> shift_{};
-  std::array<Wide, kMaxRegressionVars> sums_{};  // of X_i - c_i
-  std::array<std::array<Wide, kMaxRegressionVars>, kMaxRegressionVars> products_{};
+  std::array<Wide, kMaxRegressionVars> sums_{};                                      // of X_i - c_i
+  std::array<std::array<Wide, kMaxRegressionVars>, kMaxRegressionVars> products_{};  // j >= i
 };
 
 }  // namespace regstep
