@@ -179,6 +179,29 @@ TEST(RegressionRun, ScreenAndPrinterCopyOfAWholeRun) {
   EXPECT_EQ(bench.screenText(), Crlf(report) + kEndQuestion + "2\r\n");
 }
 
+TEST(RegressionRun, NoVariableInTheRegressionEstimatesEveryObservationByTheMean) {
+  // y is uncorrelated with x exactly (the deviations -1.5..1.5 against
+  // -0.875, 0.875, 0.875, -0.875), so nothing enters even with FIN = 0 and
+  // every estimate is y-bar = 3.375.
+  const std::vector<std::vector<double>> rows = {{1, 2.5}, {2, 4.25}, {3, 4.25}, {4, 2.5}};
+  Bench bench("3\r");
+  bench.accumulate(rows);
+  bench.writeLoads(rows);
+  bench.cards.residualFlag = 1;
+  bench.options.printerCopy = 1;
+  bench.options.residualTable = 1;
+  EXPECT_EQ(bench.run(), 3);
+  const std::string& printed = bench.printer.bytes();
+  EXPECT_EQ(printed.find("STEP NUMBER"), std::string::npos);
+  const size_t table = printed.find(kResidualHeading);
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_EQ(printed.substr(table),
+            Crlf({kResidualHeading, " ", "  1    2.500     3.375    -0.875      1.0000",
+                  "  2    4.250     3.375     0.875      2.0000",
+                  "  3    4.250     3.375     0.875      3.0000",
+                  "  4    2.500     3.375    -0.875      4.0000"}));
+}
+
 TEST(RegressionRun, DegreesOfFreedomErrorGoesToTheScreenOnly) {
   struct Case {
     const char* name;
