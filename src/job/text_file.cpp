@@ -22,6 +22,12 @@
 namespace regstep {
 namespace {
 
+// The name as the error line shows it: an empty typed name must still read
+// as one ("open (no file name)").
+std::string ShownName(const std::string& name) {
+  return name.empty() ? "(no file name)" : name;
+}
+
 constexpr int kCtrlZ = 26;  // end of file in a text file
 
 // Every call into the host file system goes through these few functions, so
@@ -172,7 +178,7 @@ std::string TextFile::sourceName() const {
 void TextFile::fail(int errnoValue, const char* operation) {
   const int code = ErrorCodeFromErrno(errnoValue);
   closeQuietly();
-  throw RuntimeError(code, std::string(operation) + " " + name_);
+  throw RuntimeError(code, std::string(operation) + " " + ShownName(name_));
 }
 
 void TextFile::openRead() {
@@ -181,13 +187,13 @@ void TextFile::openRead() {
   errno = 0;
   std::FILE* file = HostOpen(path, "rb");
   if (file == nullptr) {
-    throw RuntimeError(OpenErrorCode(LastError(ENOENT), path), "open " + name_);
+    throw RuntimeError(OpenErrorCode(LastError(ENOENT), path), "open " + ShownName(name_));
   }
   // A folder opens for reading on this host but holds no text.
   struct stat info {};
   if (HostFileStat(file, info) == 0 && S_ISDIR(info.st_mode)) {
     HostClose(path, file);
-    throw RuntimeError(kAccessDenied, "open " + name_);
+    throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
   }
   file_ = file;
   writing_ = false;
@@ -199,7 +205,7 @@ void TextFile::openWrite() {
   errno = 0;
   std::FILE* file = HostOpen(path, "wb");
   if (file == nullptr) {
-    throw RuntimeError(OpenErrorCode(LastError(EACCES), path), "open " + name_);
+    throw RuntimeError(OpenErrorCode(LastError(EACCES), path), "open " + ShownName(name_));
   }
   file_ = file;
   writing_ = true;
@@ -214,9 +220,9 @@ void TextFile::openReplace() {
   if (HostStat(path, info) == 0) {
     // A folder cannot be replaced, and a read-only file is protected as it
     // would be against a plain rewrite.
-    if (S_ISDIR(info.st_mode)) throw RuntimeError(kAccessDenied, "open " + name_);
+    if (S_ISDIR(info.st_mode)) throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
     if (HostMayWrite(path) != 0) {
-      throw RuntimeError(ErrorCodeFromErrno(LastError(EACCES)), "open " + name_);
+      throw RuntimeError(ErrorCodeFromErrno(LastError(EACCES)), "open " + ShownName(name_));
     }
     mode = info.st_mode & 07777;
     target = ReplacementTarget(path);
@@ -225,7 +231,7 @@ void TextFile::openReplace() {
   errno = 0;
   std::FILE* file = HostOpenTemp(temp, mode);
   if (file == nullptr) {
-    throw RuntimeError(OpenErrorCode(LastError(EACCES), path), "open " + name_);
+    throw RuntimeError(OpenErrorCode(LastError(EACCES), path), "open " + ShownName(name_));
   }
   file_ = file;
   writing_ = true;
@@ -272,11 +278,12 @@ void TextFile::closeQuietly() {
 }
 
 void TextFile::requireOpen(bool forWriting, const char* operation) const {
-  if (file_ == nullptr) throw RuntimeError(kFileNotOpen, std::string(operation) + " " + name_);
+  if (file_ == nullptr)
+    throw RuntimeError(kFileNotOpen, std::string(operation) + " " + ShownName(name_));
   // Reading a file opened for writing, or the reverse, is refused as access
   // denied: the file was not opened for that use.
   if (writing_ != forWriting) {
-    throw RuntimeError(kAccessDenied, std::string(operation) + " " + name_);
+    throw RuntimeError(kAccessDenied, std::string(operation) + " " + ShownName(name_));
   }
 }
 
