@@ -84,7 +84,10 @@ PipedRun RunPiped(const std::string& dir, const std::string& keys) {
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
-  // The keys are few: they fit the pipe, so they go in before any output is read.
+  // The keys are few: they fit the pipe, so they go in before any output is
+  // read. The program may already have ended (a missing korval.cfg): the
+  // write then fails with EPIPE, which must not end the test with SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   ssize_t ignored = ::write(in[1], keys.data(), keys.size());
   (void)ignored;
   ::close(in[1]);
