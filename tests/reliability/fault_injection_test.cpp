@@ -189,10 +189,21 @@ int RunBinary(const TempDir& dir, const std::string& keys, std::chrono::microsec
     ::_exit(127);
   }
   ::close(pipeFds[0]);
-  // The keys fit the pipe's buffer, so the write never waits for the child.
+  // The keys fit the pipe's buffer, so the write never waits for the child;
+  // a child that has already gone makes it fail (EPIPE) rather than raise
+  // SIGPIPE in the test.
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &previous);
   const ssize_t written = ::write(pipeFds[1], keys.data(), keys.size());
   ::close(pipeFds[1]);
-  if (written != static_cast<ssize_t>(keys.size())) return -1;
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  if (written != static_cast<ssize_t>(keys.size())) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+  }
   if (delay.count() >= 0) {
     std::this_thread::sleep_for(delay);
     ::kill(child, SIGKILL);
