@@ -9,7 +9,6 @@
 #include "data/data_jobs.hpp"
 #include "data/observation_file.hpp"
 #include "data_job_rig.hpp"
-#include "job/file_faults.hpp"
 #include "job/runtime_error.hpp"
 
 namespace regstep {
@@ -17,6 +16,7 @@ namespace {
 
 using test::Crlf;
 using test::DataJobRig;
+using test::ExpectEveryFileFaultKeepsTheOldFile;
 using test::Field;
 
 const std::vector<std::string> kFolderAfter = {"spare.dat", "work.fil"};
@@ -247,29 +247,7 @@ TEST(CorrectionFaults, AFailedFileOperationLeavesTheOldFileWhole) {
   const std::string corrected =
       Crlf({Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("0.5000", "0.5000", "0.5000"),
             Fixed3("7.0000", "8.0000", "9.0000"), kEnd3});
-  bool sawFailure = false;
-  for (long failAt = 1;; ++failAt) {
-    DataJobRig rig(kThree, "2 3\r.5 .5 .5\r");
-    bool failed = false;
-    bool fired = false;
-    {
-      FileFaults faults(failAt, ENOSPC);
-      try {
-        CorrectOneRecord(rig.console, rig.files);
-      } catch (const RuntimeError& error) {
-        failed = true;
-        EXPECT_NE(error.code(), 0);
-      }
-      fired = faults.fired();
-    }
-    rig.files.workFile.close();
-    rig.files.observationFile.close();
-    EXPECT_EQ(rig.spare(), failed ? kThree : corrected) << "operation " << failAt;
-    EXPECT_EQ(rig.dir.list(), kFolderAfter) << "operation " << failAt;
-    sawFailure = sawFailure || failed;
-    if (!fired) break;
-  }
-  EXPECT_TRUE(sawFailure);
+  ExpectEveryFileFaultKeepsTheOldFile(kThree, "2 3\r.5 .5 .5\r", corrected, CorrectOneRecord);
 }
 
 // --- Listing -----------------------------------------------------------------

@@ -2,12 +2,18 @@
 // up as a job start leaves it, for driving keyboard entry and data correction.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/data_jobs.hpp"
 #include "job/console.hpp"
+#include "job/file_faults.hpp"
 #include "job/job_files.hpp"
+#include "job/runtime_error.hpp"
 #include "job/screen.hpp"
 #include "support/session.hpp"
 
@@ -51,5 +57,38 @@ struct DataJobRig {
   Console console{screen, terminal, printer};
   JobFiles files;
 };
+
+// Makes every file operation of `job` (run on a rig holding oldSpare and the
+// keys) fail in turn with a full disk, until no fault fires: each time either
+// the job ends with a run-time error and spare.dat is oldSpare byte for byte,
+// or the job completes with newSpare; no temporary is ever left behind.
+inline void ExpectEveryFileFaultKeepsTheOldFile(
+    const std::string& oldSpare, const std::string& keys, const std::string& newSpare,
+    const std::function<void(Console&, JobFiles&)>& job) {
+  const std::vector<std::string> folderAfter = {"spare.dat", "work.fil"};
+  bool sawFailure = false;
+  for (long failAt = 1;; ++failAt) {
+    DataJobRig rig(oldSpare, keys);
+    bool failed = false;
+    bool fired = false;
+    {
+      FileFaults faults(failAt, ENOSPC);
+      try {
+        job(rig.console, rig.files);
+      } catch (const RuntimeError& error) {
+        failed = true;
+        EXPECT_NE(error.code(), 0);
+      }
+      fired = faults.fired();
+    }
+    rig.files.workFile.close();
+    rig.files.observationFile.close();
+    EXPECT_EQ(rig.spare(), failed ? oldSpare : newSpare) << "operation " << failAt;
+    EXPECT_EQ(rig.dir.list(), folderAfter) << "operation " << failAt;
+    sawFailure = sawFailure || failed;
+    if (!fired) break;
+  }
+  EXPECT_TRUE(sawFailure);
+}
 
 }  // namespace regstep::test

@@ -9,7 +9,6 @@
 #include "data/data_jobs.hpp"
 #include "data/observation_file.hpp"
 #include "data_job_rig.hpp"
-#include "job/file_faults.hpp"
 #include "job/runtime_error.hpp"
 
 namespace regstep {
@@ -17,6 +16,7 @@ namespace {
 
 using test::Crlf;
 using test::DataJobRig;
+using test::ExpectEveryFileFaultKeepsTheOldFile;
 using test::Field;
 
 const std::string kOldSpare = Crlf({"  11.5  12.5", "  -2 0"});
@@ -217,29 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 // temporary is ever left behind.
 TEST(EntryFaults, AFailedFileOperationLeavesTheOldFileWhole) {
   const std::string entered = Crlf({Field("1.0000") + Field("2.0000"), kEnd2});
-  bool sawFailure = false;
-  for (long failAt = 1;; ++failAt) {
-    DataJobRig rig(kOldSpare, "2 1\r1 2\r");
-    bool failed = false;
-    bool fired = false;
-    {
-      FileFaults faults(failAt, ENOSPC);
-      try {
-        KeyboardEntry(rig.console, rig.files);
-      } catch (const RuntimeError& error) {
-        failed = true;
-        EXPECT_NE(error.code(), 0);
-      }
-      fired = faults.fired();
-    }
-    rig.files.workFile.close();
-    rig.files.observationFile.close();
-    EXPECT_EQ(rig.spare(), failed ? kOldSpare : entered) << "operation " << failAt;
-    EXPECT_EQ(rig.dir.list(), kFolderAfter) << "operation " << failAt;
-    sawFailure = sawFailure || failed;
-    if (!fired) break;
-  }
-  EXPECT_TRUE(sawFailure);
+  ExpectEveryFileFaultKeepsTheOldFile(kOldSpare, "2 1\r1 2\r", entered, KeyboardEntry);
 }
 
 }  // namespace
