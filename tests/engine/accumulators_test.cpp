@@ -138,7 +138,7 @@ struct DataSet {
 };
 
 DataSet ReadReference(const std::string& name) {
-  std::ifstream in(std::string(REGSTEP_TEST_DATA_DIR) + "/reference/" + name);
+  std::ifstream in(std::string(REGSTEP_REFERENCE_DIR) + "/" + name);
   EXPECT_TRUE(in) << name;
   DataSet set;
   std::string line;

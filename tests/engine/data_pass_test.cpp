@@ -91,7 +91,7 @@ TEST(DataPass, LongleyThroughTheFileGivesTheExactSums) {
   //   C11 - S1^2/n = 185008826, C13 - S1 S3/n = 5149953095,
   //   C27 - S2 S7/n = 763.85.
   PassRig rig("");
-  rig.files.observationFileName = std::string(REGSTEP_TEST_DATA_DIR) + "/reference/longley.dat";
+  rig.files.observationFileName = std::string(REGSTEP_REFERENCE_DIR) + "/longley.dat";
   rig.files.observationFile.setName(rig.files.observationFileName);
   rig.moves(7, 7);
   ASSERT_TRUE(rig.run());

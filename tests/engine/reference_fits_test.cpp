@@ -14,7 +14,7 @@
 namespace regstep {
 namespace {
 
-const std::string kReferenceDir = std::string(REGSTEP_TEST_DATA_DIR) + "/reference/";
+const std::string kReferenceDir = std::string(REGSTEP_REFERENCE_DIR) + "/";
 
 struct ReferenceFit {
   int n = 0;

@@ -14,7 +14,7 @@ namespace regstep::test {
 namespace {
 
 std::string ReadReferenceFile(const std::string& name) {
-  std::ifstream in(std::string(REGSTEP_TEST_DATA_DIR) + "/reference/" + name, std::ios::binary);
+  std::ifstream in(std::string(REGSTEP_REFERENCE_DIR) + "/" + name, std::ios::binary);
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
