@@ -175,8 +175,10 @@ std::string Console::readTypedLine() {
       }
       continue;
     }
-    // Ctrl-Z is kept: the token reader takes it as the end of the input.
-    if (key < kKeySpace && key != kKeyCtrlZ) continue;
+    // Control keys (Ctrl-Z among them) are no characters of a line: taken
+    // unechoed they would change the answer unseen, and a Backspace would
+    // then erase a character other than the one the user sees go.
+    if (key < kKeySpace) continue;
     if (static_cast<int>(line.size()) >= kMaxTypedLine) continue;
     const char ch = static_cast<char>(key);
     line.push_back(ch);
@@ -197,34 +199,17 @@ std::string Console::readTextLine() {
                                    [](char ch) { return static_cast<unsigned char>(ch) > ' '; });
   hasPending_ = false;
   if (!written) text = readTypedLine();
-  // The text ends where the input ends: at a Ctrl-Z.
-  const size_t end = text.find(static_cast<char>(kKeyCtrlZ));
-  if (end != std::string::npos) text.erase(end);
   return text;
-}
-
-void Console::afterToken() {
-  // A token read that met the Ctrl-Z (end of input, read as 0) uses the line
-  // up, so the next number answer waits for a new typed line instead of
-  // meeting the same end of input again.
-  const char ctrlZ = static_cast<char>(kKeyCtrlZ);
-  const bool atEnd = pendingPos_ < pending_.size() && pending_[pendingPos_] == ctrlZ;
-  const bool pastEnd = pendingPos_ > 0 && pending_[pendingPos_ - 1] == ctrlZ;
-  if (atEnd || pastEnd) hasPending_ = false;
 }
 
 int16_t Console::readInteger() {
   KeyboardSource source(*this);
-  const int16_t value = ReadIntegerToken(source);
-  afterToken();
-  return value;
+  return ReadIntegerToken(source);
 }
 
 double Console::readReal() {
   KeyboardSource source(*this);
-  const double value = ReadRealToken(source);
-  afterToken();
-  return value;
+  return ReadRealToken(source);
 }
 
 void Console::discardRestOfLine() {

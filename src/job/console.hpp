@@ -56,11 +56,10 @@ class Console {
 
   // Typed line answers: echo, Backspace, at most 126 characters, Enter moves
   // the cursor to the start of the next line. Extended keys and control keys
-  // are ignored, except Ctrl-Z, kept as the end-of-input character.
+  // (Ctrl-Z among them) are ignored: neither echoed nor stored.
   std::string readTypedLine();
   // A text line answer: the rest of a typed line that a number was taken
-  // from, when more than blanks is left there; else a new typed line. The
-  // text ends at a Ctrl-Z.
+  // from, when more than blanks is left there; else a new typed line.
   std::string readTextLine();
   // Number answers: the next token of the typed lines (a new line is read
   // when the current one is used up, with no new prompt).
@@ -72,7 +71,6 @@ class Console {
   class KeyboardSource;
   friend class KeyboardSource;
   void eraseLastEcho();
-  void afterToken();
   Screen& screen_;
   Terminal& terminal_;
   PrinterDevice& printer_;

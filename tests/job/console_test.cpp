@@ -135,7 +135,13 @@ TEST(TypedLine, KeysThatAreNoCharacters) {
       {"Delete works as Backspace", "ab\x7f\r", "a", "a"},
       {"extended keys are passed over whole", "a" + kLeft + "b" + kF1 + "\r", "ab", "ab"},
       {"control keys are ignored", "a\x01\x1b\tb\r", "ab", "ab"},
-      {"Ctrl-Z is kept for the token reader", "1\x1a\r", "1\x1a", "1"},
+      {"Ctrl-Z is no character", "1\x1a\r", "1", "1"},
+      {"Ctrl-Z then Backspace erases what is seen",
+       "some/path\x1a" + std::string(9, '\b') + "my.txt\r", "my.txt", "my.txt"},
+      {"the bell and Escape are no characters",
+       "a\x07\x1b"
+       "b\r",
+       "ab", "ab"},
       {"an empty line", "\r", "", ""},
   };
   for (const Case& c : cases) {
@@ -176,11 +182,12 @@ TEST(TextLine, IsTheWholeTypedLine) {
   EXPECT_EQ(rig.console.readTextLine(), "  My model, 1991  ");
 }
 
-TEST(TextLine, EndsAtCtrlZ) {
+TEST(TextLine, TakesNoCtrlZ) {
   Rig rig(
       "abc\x1a"
       "def\r");
-  EXPECT_EQ(rig.console.readTextLine(), "abc");
+  EXPECT_EQ(rig.console.readTextLine(), "abcdef");
+  EXPECT_EQ(rig.screen.rowTextTrimmed(1), "abcdef");
 }
 
 TEST(NumberAnswer, TwoNumbersOnOneLineOrTwo) {
@@ -252,11 +259,10 @@ TEST(NumberAnswer, AWordIsAnInvalidNumber) {
   }
 }
 
-TEST(NumberAnswer, CtrlZReadsAsZeroAndUsesTheLineUp) {
-  // "1 ^Z": 1, then the end of input gives 0, then a new line is typed.
+TEST(NumberAnswer, CtrlZTypedInALineIsNoEndOfInput) {
+  // "1 ^Z": the Ctrl-Z is not taken, so the second number is typed next.
   Rig rig("1 \x1a\r8\r");
   EXPECT_EQ(rig.console.readInteger(), 1);
-  EXPECT_EQ(rig.console.readInteger(), 0);
   EXPECT_EQ(rig.console.readInteger(), 8);
   EXPECT_EQ(rig.terminal.keysLeft(), 0u);
 }
