@@ -61,8 +61,8 @@ int RunProgram(ProgramHost host) {
     state->options.residualTable = -1;
     state->options.printerCopy = 0;
     JobServices services = WireServices(*state, console);
-    RunJobControl(JobControlState{state->configuration, state->options, state->files},
-                  console, host.clock, host.titlePause, services);
+    RunJobControl(JobControlState{state->configuration, state->options, state->files}, console,
+                  host.clock, host.titlePause, services);
   } catch (const EndOfJob&) {
     status = 0;
   } catch (const RuntimeError& error) {

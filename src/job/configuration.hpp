@@ -18,12 +18,12 @@ constexpr const char* kConfigFileName = "korval.cfg";
 using ConfigRecord = std::array<uint8_t, kConfigRecordSize>;
 
 struct Configuration {
-  std::string dataPath;       // directory of spare.dat, loads.dat, model.dat
-  std::string workPath;       // directory of work.fil
-  int16_t colourMonitor = 0;  // 1 colour, 0 monochrome
-  uint8_t foreground = 7;     // text colour
-  uint8_t background = 0;     // text background, used by the design dialogue
-  uint8_t highlight = 15;     // title screen and design dialogue
+  std::string dataPath;                    // directory of spare.dat, loads.dat, model.dat
+  std::string workPath;                    // directory of work.fil
+  int16_t colourMonitor = 0;               // 1 colour, 0 monochrome
+  uint8_t foreground = 7;                  // text colour
+  uint8_t background = 0;                  // text background, used by the design dialogue
+  uint8_t highlight = 15;                  // title screen and design dialogue
   std::array<ConfigRecord, 5> reserved{};  // records 1, 2, 5, 10, 11 as read
 };
 

@@ -14,14 +14,14 @@
 namespace regstep {
 
 struct JobServices {
-  std::function<void()> keyboardEntry;          // writes the preset observation file
+  std::function<void()> keyboardEntry;  // writes the preset observation file
   std::function<void()> listObservationFile;
   std::function<void()> correctOneRecord;
   std::function<void()> configurationDialogue;
-  std::function<bool()> modelMenu;              // true: run the model; false: End of Job
-  std::function<bool()> dataPass;               // false: no regression can follow
-  std::function<int()> runRegression;           // the EndOfRunChoice
-  std::function<void()> resetFinFout;           // FIN := FOUT := 0 for the repeat
+  std::function<bool()> modelMenu;     // true: run the model; false: End of Job
+  std::function<bool()> dataPass;      // false: no regression can follow
+  std::function<int()> runRegression;  // the EndOfRunChoice
+  std::function<void()> resetFinFout;  // FIN := FOUT := 0 for the repeat
 };
 
 struct JobControlState {

@@ -10,7 +10,9 @@ RuntimeError::RuntimeError(int code, std::string where)
       code_(code),
       where_(std::move(where)) {}
 
-std::string RuntimeErrorLine(const RuntimeError& error) { return error.what(); }
+std::string RuntimeErrorLine(const RuntimeError& error) {
+  return error.what();
+}
 
 int ErrorCodeFromErrno(int errnoValue) {
   switch (errnoValue) {

@@ -17,22 +17,22 @@ constexpr int kMaxRecords = 1000;        // records per pass
 
 // Operator codes 1..16.
 enum OperatorCode : int16_t {
-  kOpMoveInput = 1,   // ">>"   X[new] = R[old]
-  kOpNegative = 2,    // "-"
-  kOpInverse = 3,     // "@"
-  kOpAddVar = 4,      // "+V"
-  kOpSubVar = 5,      // "-V"
-  kOpMulVar = 6,      // "*V"
-  kOpDivVar = 7,      // "/V"
-  kOpAddConst = 8,    // "+K"
-  kOpSubConst = 9,    // "-K"
-  kOpMulConst = 10,   // "*K"
-  kOpDivConst = 11,   // "/K"
-  kOpLog = 12,        // "LOG"
-  kOpExp = 13,        // "EXP"
-  kOpSqrt = 14,       // "SQRT"
-  kOpPower = 15,      // "^K"
-  kOpMoveVar = 16,    // ">"    X[new] = X[old]
+  kOpMoveInput = 1,  // ">>"   X[new] = R[old]
+  kOpNegative = 2,   // "-"
+  kOpInverse = 3,    // "@"
+  kOpAddVar = 4,     // "+V"
+  kOpSubVar = 5,     // "-V"
+  kOpMulVar = 6,     // "*V"
+  kOpDivVar = 7,     // "/V"
+  kOpAddConst = 8,   // "+K"
+  kOpSubConst = 9,   // "-K"
+  kOpMulConst = 10,  // "*K"
+  kOpDivConst = 11,  // "/K"
+  kOpLog = 12,       // "LOG"
+  kOpExp = 13,       // "EXP"
+  kOpSqrt = 14,      // "SQRT"
+  kOpPower = 15,     // "^K"
+  kOpMoveVar = 16,   // ">"    X[new] = X[old]
 };
 
 struct Transformation {

@@ -23,8 +23,8 @@ TEST(TypedDataFile, NamesThatCannotBeOpenedAreNamedInTheErrorLine) {
     // Regression, data file, not the preset file, then the typed name.
     const SessionResult result = RunSession(dir, "12n" + c.typed + "\r");
     EXPECT_EQ(result.status, c.status) << c.typed;
-    EXPECT_NE(result.transcript().find(c.line), std::string::npos)
-        << c.typed << "\n" << result.transcript();
+    EXPECT_NE(result.transcript().find(c.line), std::string::npos) << c.typed << "\n"
+                                                                   << result.transcript();
   }
 }
 

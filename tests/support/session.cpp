@@ -60,7 +60,9 @@ std::string TempDir::read(const std::string& name) const {
   return all.str();
 }
 
-bool TempDir::exists(const std::string& name) const { return fs::exists(file(name)); }
+bool TempDir::exists(const std::string& name) const {
+  return fs::exists(file(name));
+}
 
 std::vector<std::string> TempDir::list() const {
   std::vector<std::string> names;
@@ -76,8 +78,8 @@ std::string Crlf(const std::vector<std::string>& lines) {
   return all;
 }
 
-std::string ConfigBytes(const std::string& dataPath, const std::string& workPath,
-                        int foreground, int background, int highlight, int colourMonitor) {
+std::string ConfigBytes(const std::string& dataPath, const std::string& workPath, int foreground,
+                        int background, int highlight, int colourMonitor) {
   std::string bytes(330, '\0');
   for (int record : {0, 1, 4, 9, 10})
     for (int i = 0; i < 30; ++i) bytes[record * 30 + i] = static_cast<char>('A' + record + i);
@@ -108,7 +110,9 @@ std::vector<std::string> ScreenRows(const Screen& screen) {
   return rows;
 }
 
-std::vector<std::string> SessionResult::rows() const { return ScreenRows(screen()); }
+std::vector<std::string> SessionResult::rows() const {
+  return ScreenRows(screen());
+}
 
 namespace {
 // Runs in dir and comes back to the previous working directory.

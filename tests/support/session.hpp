@@ -23,7 +23,7 @@ class ScriptedTerminal : public Terminal {
 
   const Screen& lastScreen() const { return last_; }
   const std::vector<Screen>& screens() const { return screens_; }  // one per show()
-  const std::string& transcript() const { return transcript_; }   // everything written
+  const std::string& transcript() const { return transcript_; }    // everything written
   size_t keysLeft() const { return keys_.size() - next_; }
 
  private:
