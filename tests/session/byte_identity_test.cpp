@@ -1,0 +1,177 @@
+// Byte-identity guard: whole sessions whose transcript, printer copy and
+// loads.dat must stay byte for byte what they were, so that work on the speed
+// of the data pass, the number forms, the token reader or the screen cannot
+// change a single printed character unnoticed.
+//
+// The sessions: every reference data set (tests/reference, the same
+// models as the reference-fit tests, polynomials built with "*V"), and the
+// largest session the benchmarks run (1000 records of 50 values, NV 40, 40
+// moves, stepwise to its end, the table of residuals). Each runs a regression
+// job with printing and the table on, then the repeat with FIN = FOUT = 0,
+// then End of Job.
+//
+// The expected files under tests/session/expected/ were written by the
+// program before any of that work began. Their figures are not checked here:
+// the reference-fit tests already hold the same models' figures against an
+// independent least-squares fit, and this test only says "nothing changed".
+//
+// A deliberate, reviewed change of what the program prints (for example a
+// report or table line where a figure fills its field and now gets a blank
+// before it) is the only reason to write the files again:
+//   REGSTEP_WRITE_EXPECTED=1 build/tests/test_session --gtest_filter='ByteIdentity*'
+// then read the diff of tests/session/expected/ before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_data.hpp"
+#include "job/number_text.hpp"
+#include "support/session.hpp"
+
+namespace regstep {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExpectedDir = fs::path(REGSTEP_SOURCE_DIR) / "tests" / "session" / "expected";
+const fs::path kReferenceDir = fs::path(REGSTEP_REFERENCE_DIR);
+
+struct Session {
+  const char* name;
+  const char* dataFile;  // a reference data set (dependent value first); empty: the largest
+  int values;            // NVAL of the data set
+  int powers;            // polynomial: X_j = x^j, j = 1..powers; 0: the columns as they are
+  double fin, fout;
+};
+
+const Session kSessions[] = {
+    {"longley", "longley.dat", 7, 0, 2.0, 1.5},
+    {"norris", "norris.dat", 2, 1, 2.0, 1.5},
+    {"pontius", "pontius.dat", 2, 2, 2.0, 1.5},
+    {"wampler1", "wampler1.dat", 2, 5, 2.0, 1.5},
+    {"wampler2", "wampler2.dat", 2, 5, 2.0, 1.5},
+    {"wampler3", "wampler3.dat", 2, 5, 2.0, 1.5},
+    {"wampler4", "wampler4.dat", 2, 5, 2.0, 1.5},
+    {"wampler5", "wampler5.dat", 2, 5, 2.0, 1.5},
+    {"largest", "", 0, 0, 0.0, 0.0},
+};
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void WriteWhole(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string TransformationLine(int code, int newVariable, int oldVariable, int second) {
+  return FormatInteger(code, 4) + FormatInteger(newVariable, 4) + FormatInteger(oldVariable, 4) +
+         FormatInteger(second, 4);
+}
+
+// model.dat for a reference data set: the independent columns (or the powers
+// of x, each X_j = X_{j-1} * X_1) first, the dependent value R1 last.
+std::string ReferenceModelFile(const Session& s) {
+  std::vector<std::string> transformations;
+  int nv = 0;
+  if (s.powers > 0) {
+    nv = s.powers + 1;
+    transformations.push_back(TransformationLine(kOpMoveInput, 1, 2, 0));
+    for (int j = 2; j <= s.powers; ++j)
+      transformations.push_back(TransformationLine(6, j, j - 1, 1));
+  } else {
+    nv = s.values;
+    for (int j = 1; j < nv; ++j)
+      transformations.push_back(TransformationLine(kOpMoveInput, j, j + 1, 0));
+  }
+  transformations.push_back(TransformationLine(kOpMoveInput, nv, 1, 0));
+  std::vector<std::string> lines = {"   1", std::string("Reference data set ") + s.name};
+  lines.push_back(FormatInteger(1, 4) + FormatInteger(s.values, 5) + FormatInteger(nv, 5) +
+                  FormatInteger(static_cast<int>(transformations.size()), 5) + FormatInteger(0, 5) +
+                  FormatFixed(s.fin, 8, 3) + FormatFixed(s.fout, 8, 3));
+  lines.insert(lines.end(), transformations.begin(), transformations.end());
+  return test::Crlf(lines);
+}
+
+// Main menu 1 (regression), 2 (data file), the preset file, printing yes,
+// zero sets no, the table yes; model menu 4, source 3 (stored), model 1;
+// at the end question 2 (the repeat with FIN = FOUT = 0), then 3 (End of Job).
+constexpr const char* kKeys =
+    "12yyny43"
+    "1\r"
+    "2\r"
+    "3\r";
+
+struct Outputs {
+  std::string transcript, printer, loads;
+};
+
+Outputs RunSessionOf(const Session& s) {
+  test::TempDir dir;
+  if (*s.dataFile != '\0') {
+    test::PrepareFolder(dir, ReadWhole(kReferenceDir / s.dataFile));
+    dir.write("model.dat", ReferenceModelFile(s));
+  } else {
+    test::PrepareFolder(dir);
+    bench::WriteLargestData(dir.path());
+    dir.write("model.dat", bench::LargestModelFile());
+  }
+  const test::SessionResult result = test::RunSession(dir, kKeys);
+  EXPECT_EQ(result.status, 0);
+  return {result.transcript(), result.printer, dir.read("loads.dat")};
+}
+
+// The first line where the two differ, both shown, instead of two walls of text.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  std::size_t line = 1, start = 0, i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) {
+    if (got[i] == '\n') ++line, start = i + 1;
+    ++i;
+  }
+  auto lineAt = [&](const std::string& text) {
+    const std::size_t end = text.find('\n', start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  };
+  return "line " + std::to_string(line) + " column " + std::to_string(i - start + 1) +
+         "\n   got: \"" + lineAt(got) + "\"\n  want: \"" + lineAt(want) + "\"\n(sizes " +
+         std::to_string(got.size()) + " and " + std::to_string(want.size()) + ")";
+}
+
+class ByteIdentity : public ::testing::TestWithParam<Session> {};
+
+TEST_P(ByteIdentity, TranscriptPrinterCopyAndLoadsStayTheSame) {
+  const Session& s = GetParam();
+  const Outputs got = RunSessionOf(s);
+  const fs::path folder = kExpectedDir / s.name;
+  const std::pair<const char*, const std::string*> files[] = {{"transcript.txt", &got.transcript},
+                                                              {"printer.txt", &got.printer},
+                                                              {"loads.dat", &got.loads}};
+  if (std::getenv("REGSTEP_WRITE_EXPECTED") != nullptr) {
+    fs::create_directories(folder);
+    for (const auto& [name, bytes] : files) WriteWhole(folder / name, *bytes);
+    GTEST_SKIP() << "expected files written to " << folder;
+  }
+  for (const auto& [name, bytes] : files) {
+    ASSERT_TRUE(fs::exists(folder / name)) << folder / name;
+    const std::string want = ReadWhole(folder / name);
+    EXPECT_TRUE(*bytes == want) << s.name << "/" << name << " differs at "
+                                << FirstDifference(*bytes, want);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ByteIdentity, ::testing::ValuesIn(kSessions),
+                         [](const ::testing::TestParamInfo<Session>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace regstep
