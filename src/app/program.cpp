@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "data/data_jobs.hpp"
+#include "data/data_correction.hpp"
+#include "data/keyboard_entry.hpp"
 #include "engine/data_pass.hpp"
 #include "engine/regression.hpp"
 #include "job/configuration_dialogue.hpp"

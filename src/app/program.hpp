@@ -5,6 +5,7 @@
 #include "engine/accumulators.hpp"
 #include "job/configuration.hpp"
 #include "job/job_files.hpp"
+#include "job/job_options.hpp"
 #include "job/printer.hpp"
 #include "job/terminal.hpp"
 #include "model/control_cards.hpp"

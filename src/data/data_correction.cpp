@@ -7,9 +7,10 @@
 // the corrected file to work.fil, and then writes the new observation file
 // beside the old one, renaming it over the old one only when it is complete:
 // a failure at any point leaves the old file whole.
+#include "data/data_correction.hpp"
+
 #include <string>
 
-#include "data/data_jobs.hpp"
 #include "data/observation_file.hpp"
 #include "job/number_text.hpp"
 
@@ -66,12 +67,12 @@ void CopyRecords(TextFile& from, TextFile& to, int n, int count) {
 }  // namespace
 
 void ListObservationFile(Console& console, JobFiles& files) {
-  console.clearScreen();
+  console.clearWindow();
   console.gotoXY(8, 4);
   console.writeLine("Enter no. of data per line");
   // The count is one digit key, 1 to 9; other keys are passed over.
   const int n = console.menuChoice({1, 2, 3, 4, 5, 6, 7, 8, 9});
-  console.clearScreen();
+  console.clearWindow();
 
   TextFile& observations = files.observationFile;
   observations.openRead();
@@ -88,7 +89,7 @@ void ListObservationFile(Console& console, JobFiles& files) {
 }
 
 void CorrectOneRecord(Console& console, JobFiles& files) {
-  console.clearScreen();
+  console.clearWindow();
   console.write(" Enter record no. to be corrected and no. of data/line : ");
   const int r = console.readInteger();
   const int n = console.readInteger();

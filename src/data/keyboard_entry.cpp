@@ -4,9 +4,10 @@
 // The new file is written beside the old one and renamed over it only when
 // the entry is complete, so a typing slip that ends the program (a word where
 // a number belongs) leaves the old observations whole.
+#include "data/keyboard_entry.hpp"
+
 #include <string>
 
-#include "data/data_jobs.hpp"
 #include "data/observation_file.hpp"
 #include "job/number_text.hpp"
 

@@ -172,7 +172,7 @@ bool RunDataPass(DataPassContext context) {
     // model menu's own refusals do.
     console.write("Press any key to return to the model menu.  ");
     console.waitForKey();
-    console.clearScreen();
+    console.clearWindow();
     return false;
   }
   return true;

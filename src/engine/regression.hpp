@@ -5,6 +5,7 @@
 #include "engine/accumulators.hpp"
 #include "job/console.hpp"
 #include "job/job_files.hpp"
+#include "job/job_options.hpp"
 #include "model/control_cards.hpp"
 #include "model/records.hpp"
 

@@ -28,7 +28,7 @@ int HexDigit(char ch) {
 // nothing: every key but C selects monochrome). An extended key is taken
 // whole, its second code included.
 int16_t AskMonitor(Console& console, int16_t current) {
-  console.clearScreen();
+  console.clearWindow();
   console.write("Select monitor: M - Monochrome, or  C - Color   [M]/C : [");
   console.write(current == 1 ? "C" : "M");
   console.writeLine("]   :  ");
@@ -48,7 +48,7 @@ uint8_t AskColour(Console& console, const char* prompt, uint8_t current) {
 }
 
 void AskColours(Console& console, Configuration& configuration) {
-  console.clearScreen();
+  console.clearWindow();
   console.writeLine("Color codes:");
   console.writeLine("     0 - black,    1 - blue,     2 - green,  3 - cyan,");
   console.writeLine("     4 - red,      5 - magenta,  6 - brown,  7 - white");
@@ -69,7 +69,7 @@ void AskColours(Console& console, Configuration& configuration) {
 // tenth. Enter alone keeps the current directory; a typed one gets its "\".
 std::string AskPath(Console& console, const std::string& prompt, const std::string& closing,
                     const std::string& current) {
-  console.clearScreen();
+  console.clearWindow();
   console.write(prompt + current + closing);
   std::string typed;
   for (;;) {
@@ -120,7 +120,7 @@ uint8_t ColourAnswer(const std::string& answer, uint8_t current) {
 }
 
 void ConfigurationDialogue(Configuration& configuration, Console& console) {
-  console.clearScreen();
+  console.clearWindow();
   // The dialogue starts from the file's values, reserved records included.
   Configuration edited = LoadConfiguration();
   edited.colourMonitor = AskMonitor(console, edited.colourMonitor);
@@ -129,7 +129,7 @@ void ConfigurationDialogue(Configuration& configuration, Console& console) {
       AskPath(console, "Enter path (disk/dir) for data files   [", "]  :  ", edited.dataPath);
   edited.workPath =
       AskPath(console, "Enter path (disk/dir) for work files   [", "] :  ", edited.workPath);
-  console.clearScreen();
+  console.clearWindow();
   SaveConfiguration(edited);
   configuration = edited;
   console.setTextColour(configuration.foreground);

@@ -71,7 +71,7 @@ void Console::writeAt(int column, int row, std::string_view text) {
   write(text);
 }
 
-void Console::clearScreen() {
+void Console::clearWindow() {
   screen_.clearWindow();
 }
 void Console::setTextColour(int colour) {

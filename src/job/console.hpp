@@ -31,7 +31,7 @@ class Console {
   void blankLine();                            // one blank + CR LF
   void gotoXY(int column, int row);
   void writeAt(int column, int row, std::string_view text);  // go to, then write
-  void clearScreen();                                        // clears the active window
+  void clearWindow();  // in the current background; cursor to top left
   void setTextColour(int colour);
   void setBackground(int colour);
 

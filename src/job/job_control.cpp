@@ -19,18 +19,18 @@ constexpr int kInputCorrect = 4;
 void TitleScreen(const Configuration& configuration, Console& console, Clock& clock,
                  bool titlePause) {
   console.setTextColour(configuration.highlight);
-  console.clearScreen();
+  console.clearWindow();
   console.writeAt(26, 3, kTitleLine);
   // The display is brought up to date only before a key read, and no key is
   // read during the title: show it now, or it would never be seen.
   console.show();
   if (titlePause) clock.pauseMilliseconds(kTitlePauseMilliseconds);
-  console.clearScreen();
+  console.clearWindow();
   console.setTextColour(configuration.foreground);
 }
 
 int MainMenu(Console& console) {
-  console.clearScreen();
+  console.clearWindow();
   console.gotoXY(8, 4);
   console.writeLine("SELECT :");
   console.blankLine();
@@ -85,7 +85,7 @@ void AskJobOptions(Console& console, JobOptions& options, JobFiles& files) {
   options.printerCopy = console.askYesDefaultNo() ? 1 : 0;
 
   if (options.inputSource == kInputKeyboard || options.inputSource == kInputDataFile) {
-    console.clearScreen();
+    console.clearWindow();
     console.gotoXY(8, 4);
     console.writeLine("Delete all sets containing  0.0   Y/[N] :  ");
     options.deleteZeroSets = console.askYesDefaultNo() ? 1 : 2;

@@ -9,6 +9,7 @@
 #include "job/configuration.hpp"
 #include "job/console.hpp"
 #include "job/job_files.hpp"
+#include "job/job_options.hpp"
 #include "job/terminal.hpp"
 
 namespace regstep {

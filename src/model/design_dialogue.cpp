@@ -107,7 +107,7 @@ std::string PositionFault(const Positions& p, int NVAL) {
 Positions AskPositions(Console& console, int NVAL) {
   std::string fault;
   for (;;) {
-    console.clearScreen();
+    console.clearWindow();
     if (!fault.empty()) console.writeLine(fault);
     Positions p;
     const auto ask = [&console](const char* prompt) {
@@ -213,7 +213,7 @@ int16_t AskTotal(Console& console, const ControlCards& cards) {
 
 void ShowTransformationScreen(Console& console, const Configuration& colours,
                               const std::array<std::string, 3>& texts) {
-  console.clearScreen();
+  console.clearWindow();
   console.setTextColour(colours.highlight);
   console.writeLine(kTableHeading);
   console.blankLine();
@@ -226,7 +226,7 @@ void ShowLegend(Console& console, const Configuration& colours) {
   console.screen().setWindow(1, 6, kScreenColumns, 24);
   console.setBackground(colours.highlight);
   console.setTextColour(colours.background);
-  console.clearScreen();
+  console.clearWindow();
   console.gotoXY(1, kLegendStartRow);
   console.writeLine(kLegendHeader);
   for (int r = 1; r <= static_cast<int>(kLegend.size()); ++r) console.writeLine(LegendRow(r));
@@ -241,7 +241,7 @@ void AskOwnEntries(ModelContext& context) {
   std::string notice;
   while (cards.NTRAN < kLastOwnEntry) {
     const int i = cards.NTRAN + 1;
-    console.clearScreen();
+    console.clearWindow();
     if (!notice.empty()) console.writeAt(1, 1, notice);
     console.gotoXY(1, 2);
     console.write(kOldPrompt);
@@ -287,7 +287,7 @@ void DesignDialogue(ModelContext context) {
   ControlCards& cards = context.cards;
   const Configuration& colours = context.configuration;
 
-  console.clearScreen();
+  console.clearWindow();
   console.write(kTitlePrompt);
   cards.title = console.readTextLine();
   console.blankLine();
@@ -323,7 +323,7 @@ void DesignDialogue(ModelContext context) {
 
   // From here on the window is rows 1..24 for the rest of the program.
   console.screen().setWindow(1, 1, kScreenColumns, 24);
-  console.clearScreen();
+  console.clearWindow();
   const int16_t total = AskTotal(console, cards);
   ++cards.NTRAN;
   cards.NV = static_cast<int16_t>(total + 1);

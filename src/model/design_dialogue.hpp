@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/model_menu.hpp"
+#include "model/model_context.hpp"
 
 namespace regstep {
 

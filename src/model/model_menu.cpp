@@ -5,6 +5,7 @@
 
 #include "model/design_dialogue.hpp"
 #include "model/model_check.hpp"
+#include "model/predefined_models.hpp"
 #include "model/stored_models.hpp"
 
 namespace regstep {
@@ -28,7 +29,7 @@ void ShowModelMenu(Console& console) {
 
 // The model-source menu: waits for 1, 2 or 3, other keys are passed over.
 int ModelSource(Console& console) {
-  console.clearScreen();
+  console.clearWindow();
   console.writeAt(4, 8, "Select the model from : ");
   console.writeLine();
   console.blankLine();
@@ -44,7 +45,7 @@ void ShowRefusal(Console& console, const std::string& line) {
   console.writeLine(line);
   console.write("Press any key to return to the model menu.  ");
   console.waitForKey();
-  console.clearScreen();
+  console.clearWindow();
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ bool ModelMenu(ModelContext context) {
 
     std::optional<std::string> refusal;
     if (choice < kStepwiseChoice) {
-      console.clearScreen();
+      console.clearWindow();
       refusal = PredefinedModel(choice, context);
     } else {
       switch (ModelSource(console)) {
@@ -67,12 +68,12 @@ bool ModelMenu(ModelContext context) {
           DesignDialogue(context);
           break;
         case 2:
-          console.clearScreen();
+          console.clearWindow();
           refusal = PredefinedModel(kStepwiseChoice, context);
           break;
         default:
           if (!SelectStoredModel(context)) {
-            console.clearScreen();
+            console.clearWindow();
             continue;
           }
           break;

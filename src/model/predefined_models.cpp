@@ -3,12 +3,12 @@
 // for the record length and the input positions, writes the title and the
 // design's table to the work file, reads the title back, and fills the counts,
 // thresholds and transformation entries of the control cards.
+#include "model/predefined_models.hpp"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "model/model_menu.hpp"
 
 namespace regstep {
 
@@ -178,7 +178,7 @@ void ReadPositions(Console& console, ControlCards& cards, int first, int last) {
 std::optional<std::string> SetUpMultiple(ModelContext& c, int positionsGiven) {
   ControlCards& cards = c.cards;
   Console& console = c.console;
-  console.clearScreen();
+  console.clearWindow();
   console.writeAt(8, 4, " Enter the number of independent variables  :  ");
   const int n = console.readInteger();
   console.discardRestOfLine();
@@ -244,7 +244,7 @@ int ChooseDesign(ModelContext& c) {
   const int design = console.readInteger();
   c.cards.FIN = kDesignFIN;
   c.cards.FOUT = kDesignFOUT;
-  console.clearScreen();
+  console.clearWindow();
   if (design != 9 && design != 10) {
     console.write("Select position of  Y  X  Z  W  variables (if none -write 0) :  ");
     ReadPositions(console, c.cards, 1, 4);
@@ -262,7 +262,7 @@ std::optional<std::string> PredefinedModel(int menuChoice, ModelContext context)
 
   cards.residualFlag = 1;
   cards.NCONS = 0;
-  console.clearScreen();
+  console.clearWindow();
   console.writeAt(8, 8, " Enter total no. of variables per data input (in file) :    ");
   cards.NVAL = console.readInteger();
   console.discardRestOfLine();

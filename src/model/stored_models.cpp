@@ -220,11 +220,11 @@ bool SelectStoredModel(ModelContext context) {
   modelFile.openRead();
   const int count = ReadCount(modelFile);
   if (count <= 0) {
-    console.clearScreen();
+    console.clearWindow();
     return Refuse(console, "No model is stored in " + context.files.modelFileName + ".");
   }
 
-  console.clearScreen();
+  console.clearWindow();
   console.writeLine(kHeadingStart + FormatInteger(count, 3) + kHeadingEnd);
   console.writeAt(8, 3, kColumnHeading);
   console.writeLine();

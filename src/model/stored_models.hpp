@@ -14,7 +14,7 @@
 #include <string>
 
 #include "job/text_file.hpp"
-#include "model/model_menu.hpp"
+#include "model/model_context.hpp"
 
 namespace regstep {
 

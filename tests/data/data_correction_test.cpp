@@ -1,12 +1,13 @@
 // Data correction: the listing of the observation file, the replacement of one
 // record through work.fil in the one layout, and the refusals that leave the
 // file as it was.
+#include "data/data_correction.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/data_jobs.hpp"
 #include "data/observation_file.hpp"
 #include "data_job_rig.hpp"
 #include "job/runtime_error.hpp"

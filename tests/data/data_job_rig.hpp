@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "data/data_jobs.hpp"
+#include "data/data_correction.hpp"
+#include "data/keyboard_entry.hpp"
 #include "job/console.hpp"
 #include "job/file_faults.hpp"
 #include "job/job_files.hpp"

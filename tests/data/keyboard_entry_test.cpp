@@ -1,12 +1,13 @@
 // Keyboard data entry: the file written from typed counts and records, the end
 // record, the early end, refused counts and records, and the old file kept on
 // a typing slip.
+#include "data/keyboard_entry.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/data_jobs.hpp"
 #include "data/observation_file.hpp"
 #include "data_job_rig.hpp"
 #include "job/runtime_error.hpp"

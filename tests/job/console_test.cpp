@@ -303,7 +303,7 @@ TEST(ConsoleOutput, BlankLineGoToAndClear) {
   EXPECT_EQ(rig.screen.rowTextTrimmed(4), "       SELECT :");
   rig.console.setBackground(2);
   rig.console.setTextColour(14);
-  rig.console.clearScreen();
+  rig.console.clearWindow();
   EXPECT_EQ(rig.screen.rowTextTrimmed(4), "");
   EXPECT_EQ(rig.screen.cell(40, 12), (Cell{' ', 14, 2, false}));
   EXPECT_EQ(rig.screen.cursorRow(), 1);

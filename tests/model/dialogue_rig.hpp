@@ -9,7 +9,7 @@
 #include "job/job_files.hpp"
 #include "job/screen.hpp"
 #include "model/control_cards.hpp"
-#include "model/model_menu.hpp"
+#include "model/model_context.hpp"
 #include "model/transformations.hpp"
 #include "support/session.hpp"
 

@@ -1,6 +1,8 @@
 // The predefined set-ups: the control cards and work file each one leaves,
 // the design list and the prompts at their positions, answers typed ahead,
 // and the counts a set-up refuses before it touches the list.
+#include "model/predefined_models.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 
 #include "model/dialogue_rig.hpp"
 #include "model/model_check.hpp"
-#include "model/model_menu.hpp"
 
 namespace regstep::test {
 namespace {

@@ -1,4 +1,4 @@
-// Keyboard data entry and data correction (listing, correcting one record).
+// Data correction: listing the observation file and correcting one record.
 #pragma once
 
 #include "job/console.hpp"
@@ -6,7 +6,6 @@
 
 namespace regstep {
 
-void KeyboardEntry(Console& console, JobFiles& files);
 void ListObservationFile(Console& console, JobFiles& files);
 void CorrectOneRecord(Console& console, JobFiles& files);
 
