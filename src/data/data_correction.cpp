@@ -2,9 +2,9 @@
 // replacement of one of its records through the work file.
 //
 // A correction checks the file before anything is written (the record number
-// names a data record, an end record follows within the copy limit, the new
-// record is no end record), copies
-// the corrected file to work.fil, and then writes the new observation file
+// names a data record, every data record holds the count typed, an end record
+// follows within the copy limit, the new record is no end record), copies the
+// corrected file to work.fil, and then writes the new observation file
 // beside the old one, renaming it over the old one only when it is complete:
 // a failure at any point leaves the old file whole.
 #include "data/data_correction.hpp"
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "data/observation_file.hpp"
+#include "data/record_count.hpp"
 #include "job/number_text.hpp"
 
 namespace regstep {
@@ -44,14 +45,33 @@ std::string ListingLine(int i, const RecordValues& values, int n) {
   return line + record;
 }
 
-// Reads the observation file from its start to find the record number of its
-// end record; 0 when the end record is not among the first `limit` records.
-int FindEndRecord(TextFile& observations, int n, int limit) {
-  observations.openRead();
-  RecordValues values{};
-  for (int i = 1; i <= limit; ++i) {
-    ReadObservationRecord(observations, n, values);
-    if (IsEnd(values, n)) return i;
+// Checks the file against the record number and the count typed before
+// anything is written: the record is a data record, every data record holds
+// the n values typed (a count of another length would regroup, shorten or pad
+// the records the user did not correct), and the end record follows within
+// the copy limit. Returns the record number of the end record, or 0 after a
+// refusal.
+int CheckedEndRecord(Console& console, TextFile& observations, int r, int n) {
+  using Kind = FileRecordCount::Kind;
+  const std::string record = "Record " + std::to_string(r);
+  const long lineLimit = static_cast<long>(r + kMaxCopiedAfter) * kMaxValues;
+  const FileRecordCount file = CountFileRecords(observations, n, lineLimit);
+  const std::string noEnd = "No end record within " + std::to_string(kMaxCopiedAfter) +
+                            " records after record " + std::to_string(r);
+  if (file.kind == Kind::kNoEnd) {
+    Refuse(console, noEnd);
+  } else if (file.kind == Kind::kMixed) {
+    Refuse(console, "The records of the file differ in their count of values");
+  } else if (r > file.dataRecords) {
+    Refuse(console,
+           record + " is past the last data record (" + std::to_string(file.dataRecords) + ")");
+  } else if (file.values != n) {
+    Refuse(console,
+           record + " holds " + std::to_string(file.values) + " values, not " + std::to_string(n));
+  } else if (file.dataRecords + 1 > r + kMaxCopiedAfter) {
+    Refuse(console, noEnd);
+  } else {
+    return file.dataRecords + 1;
   }
   return 0;
 }
@@ -104,17 +124,8 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
     return;
   }
   TextFile& observations = files.observationFile;
-  const int endAt = FindEndRecord(observations, n, r + kMaxCopiedAfter);
-  if (endAt == 0) {
-    Refuse(console, "No end record within " + std::to_string(kMaxCopiedAfter) +
-                        " records after record " + std::to_string(r));
-    return;
-  }
-  if (endAt <= r) {
-    Refuse(console, "Record " + std::to_string(r) + " is past the last data record (" +
-                        std::to_string(endAt - 1) + ")");
-    return;
-  }
+  const int endAt = CheckedEndRecord(console, observations, r, n);
+  if (endAt == 0) return;
 
   // The corrected file in work.fil: records 1..r-1, the new record r, then the
   // records after it up to and including the end record.

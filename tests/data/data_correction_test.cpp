@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,9 @@ using test::Field;
 
 const std::vector<std::string> kFolderAfter = {"spare.dat", "work.fil"};
 const std::string kThree = Crlf({"1 2 3", "4 5 6", "7 8 9", "-2 0 0"});
+// Records of seven values, as in the demo folder's data.
+const std::string kSeven = Crlf({"1 2 3 4 5 6 7", "8 9 10 11 12 13 14", "15 16 17 18 19 20 21",
+                                 "22 23 24 25 26 27 28", "-2 0 0 0 0 0 0"});
 const std::string kEnd3 = Field("-2.0000") + Field("0.0000") + Field("0.0000");
 
 std::string Fixed3(const char* a, const char* b, const char* c) {
@@ -88,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
             "2 2\r4 100000000000000\r",
             {"100000000000000.0000" + Field("1.0000"), Field("4.0000") + " 100000000000000.0000",
              Field("-2.0000") + Field("0.0000")}},
-        CorrectCase{"LinesOfAnotherLengthAreRegrouped",
-                    Crlf({"1 2", "3 4", "5 6", "7 8", "-2 0"}),
+        CorrectCase{"RecordsAcrossLinesAreReadByTheTokenRules",
+                    Crlf({"1 2 3", "4", "5 6 7", "8", "-2 0 0 0"}),
                     "1 4\r9 9 9 9\r",
                     {Field("9.0000") + Field("9.0000") + Field("9.0000") + Field("9.0000"),
                      Field("5.0000") + Field("6.0000") + Field("7.0000") + Field("8.0000"),
@@ -130,6 +136,42 @@ TEST(CorrectionLimit, AnEndRecordOneThousandRecordsAfterIsCopied) {
   EXPECT_EQ(spare.size(), 1001u * 42u);
 }
 
+// The values of every line of a file, read here with the standard library.
+std::vector<std::vector<double>> ValuesByLine(const std::string& text) {
+  std::vector<std::vector<double>> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<double> values;
+    double value = 0.0;
+    while (fields >> value) values.push_back(value);
+    lines.push_back(values);
+  }
+  return lines;
+}
+
+// Every record position of the demo folder's Longley data corrected with its
+// own count: the corrected record takes the typed values, every other record
+// and the end record keep every value.
+TEST(CorrectionOfTheDemoFile, EveryOtherRecordKeepsEveryValue) {
+  std::ifstream demo(std::string(REGSTEP_SOURCE_DIR) + "/examples/demo/spare.dat",
+                     std::ios::binary);
+  const std::string spare{std::istreambuf_iterator<char>(demo), {}};
+  const std::vector<std::vector<double>> before = ValuesByLine(spare);
+  ASSERT_EQ(before.size(), 17u);  // 16 observations and the end record
+  const std::vector<double> typed = {1.5, -2.25, 3, 4, 5, 6, 7};
+  for (int r = 1; r <= 16; ++r) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    DataJobRig rig(spare, std::to_string(r) + " 7\r1.5 -2.25 3 4 5 6 7\r");
+    CorrectOneRecord(rig.console, rig.files);
+    std::vector<std::vector<double>> expected = before;
+    expected[static_cast<size_t>(r - 1)] = typed;
+    EXPECT_EQ(ValuesByLine(rig.spare()), expected);
+    EXPECT_EQ(rig.dir.list(), kFolderAfter);
+  }
+}
+
 // --- Refusals: the file is left as it was ------------------------------------
 
 struct RefusedCase {
@@ -155,22 +197,38 @@ TEST_P(RefusedCorrection, SaysWhyWaitsForAKeyAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCorrection,
-    ::testing::Values(RefusedCase{"RecordZero", kThree, "0 3", "Record numbers start at 1"},
-                      RefusedCase{"RecordNegative", kThree, "-4 3", "Record numbers start at 1"},
-                      RefusedCase{"TheEndRecordItself", kThree, "4 3",
-                                  "Record 4 is past the last data record (3)"},
-                      RefusedCase{"PastTheEnd", kThree, "9 3",
-                                  "Record 9 is past the last data record (3)"},
-                      RefusedCase{"EmptyFile", Crlf({"-2 0"}), "1 2",
-                                  "Record 1 is past the last data record (0)"},
-                      RefusedCase{"NoEndRecord", Crlf({"1 2 3", "4 5 6"}), "1 3",
-                                  "No end record within 1000 records after record 1"},
-                      RefusedCase{"EndRecordTooFarAfter", ManyRecords(1001, true), "1 2",
-                                  "No end record within 1000 records after record 1"},
-                      RefusedCase{"NoValues", kThree, "1 0",
-                                  "The no. of data per line must lie between 1 and 50"},
-                      RefusedCase{"PastTheRecordBuffer", kThree, "1 51",
-                                  "The no. of data per line must lie between 1 and 50"}),
+    ::testing::Values(
+        RefusedCase{"RecordZero", kThree, "0 3", "Record numbers start at 1"},
+        RefusedCase{"RecordNegative", kThree, "-4 3", "Record numbers start at 1"},
+        RefusedCase{"TheEndRecordItself", kThree, "4 3",
+                    "Record 4 is past the last data record (3)"},
+        RefusedCase{"PastTheEnd", kThree, "9 3", "Record 9 is past the last data record (3)"},
+        RefusedCase{"EmptyFile", Crlf({"-2 0"}), "1 2",
+                    "Record 1 is past the last data record (0)"},
+        RefusedCase{"NoEndRecord", Crlf({"1 2 3", "4 5 6"}), "1 3",
+                    "No end record within 1000 records after record 1"},
+        RefusedCase{"EndRecordTooFarAfter", ManyRecords(1001, true), "1 2",
+                    "No end record within 1000 records after record 1"},
+        RefusedCase{"FewerThanTheRecordHolds", kSeven, "3 5", "Record 3 holds 7 values, not 5"},
+        RefusedCase{"MoreThanTheRecordHolds", kSeven, "3 8", "Record 3 holds 7 values, not 8"},
+        RefusedCase{"TwiceWhatTheRecordHolds", kSeven, "1 14", "Record 1 holds 7 values, not 14"},
+        RefusedCase{"LinesOfAnotherLength", Crlf({"1 2", "3 4", "5 6", "-2 0"}), "1 4",
+                    "Record 1 holds 2 values, not 4"},
+        RefusedCase{"TheEndRecordsExtraValueIsNotCounted",
+                    Crlf({"1 2 3", "4 5 6", "-2.0E+00 0.0E+00 0.0E+00 0.0E+00"}), "2 4",
+                    "Record 2 holds 3 values, not 4"},
+        RefusedCase{"RecordsAcrossLinesWithAnotherCount",
+                    Crlf({"1 2 3", "4", "5 6 7", "8", "-2 0 0 0"}), "2 3",
+                    "Record 2 holds 4 values, not 3"},
+        RefusedCase{"MixedCountFile", Crlf({"1 2 3", "4 5 6", "7 8", "9 10 11", "-2 0 0"}), "1 3",
+                    "The records of the file differ in their count of values"},
+        RefusedCase{"MixedCountFileAtItsShortRecord",
+                    Crlf({"1 2 3", "4 5 6", "7 8", "9 10 11", "-2 0 0"}), "3 2",
+                    "The records of the file differ in their count of values"},
+        RefusedCase{"NoValues", kThree, "1 0",
+                    "The no. of data per line must lie between 1 and 50"},
+        RefusedCase{"PastTheRecordBuffer", kThree, "1 51",
+                    "The no. of data per line must lie between 1 and 50"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A new record that would read as the end record hides every record after
