@@ -56,7 +56,7 @@ struct Pass {
   int nv = Clamp(c.cards.NV, 0, kMaxRegressionVars);
 
   std::string mnemonic(int code) const {
-    if (code >= 1 && code <= 16) return mnemonics.text(code);
+    if (IsOperator(code)) return mnemonics.text(code);
     return std::to_string(code);
   }
 

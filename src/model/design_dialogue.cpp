@@ -16,6 +16,7 @@
 
 #include <array>
 
+#include "model/operators.hpp"
 #include "model/stored_models.hpp"
 
 namespace regstep {
@@ -139,21 +140,18 @@ std::array<bool, kMaxModelVariables + 1> Computed(const ControlCards& cards) {
 // observation left there).
 std::string EntryFault(const Transformation& e, int NVAL,
                        const std::array<bool, kMaxModelVariables + 1>& computed) {
-  const auto variable = [](int v) { return v >= 1 && v <= kMaxModelVariables; };
-  if (!variable(e.newVariable))
-    return "The new variable must lie " + Range(1, kMaxModelVariables) + ".";
-  if (e.code == kOpMoveInput && (e.oldVariable < 1 || e.oldVariable > NVAL))
-    return "A move from the record (>>) needs a position " + Range(1, NVAL) + ".";
-  if (!variable(e.oldVariable))
-    return "The old variable must lie " + Range(1, kMaxModelVariables) + ".";
-  if (e.code >= kOpAddVar && e.code <= kOpDivVar && !variable(e.second))
-    return "The second variable must lie " + Range(1, kMaxModelVariables) + ".";
-  const bool usesConstant = (e.code >= kOpAddConst && e.code <= kOpDivConst) || e.code == kOpPower;
-  if (usesConstant && (e.second < 1 || e.second > kMaxConstants))
+  if (const auto fault = FirstOperandOutside(e, NVAL)) {
+    if (fault->field == OperandOutside::kNew)
+      return "The new variable must lie " + Range(1, kMaxModelVariables) + ".";
+    if (fault->names == Operand::kInputPosition)
+      return "A move from the record (>>) needs a position " + Range(1, NVAL) + ".";
+    if (fault->field == OperandOutside::kOld)
+      return "The old variable must lie " + Range(1, kMaxModelVariables) + ".";
+    if (fault->names == Operand::kVariable)
+      return "The second variable must lie " + Range(1, kMaxModelVariables) + ".";
     return "The constant must be one of K1 to K" + std::to_string(kMaxConstants) + ".";
-  if (e.code == kOpMoveInput) return {};
-  const bool readsSecond = e.code >= kOpAddVar && e.code <= kOpDivVar;
-  for (int read : {static_cast<int>(e.oldVariable), readsSecond ? e.second : 0}) {
+  }
+  for (int read : VariablesRead(e)) {
     if (read != 0 && !computed[read])
       return "X" + std::to_string(read) + " is not computed by an earlier entry.";
   }
@@ -165,9 +163,7 @@ int HighestConstantUsed(const ControlCards& cards) {
   int highest = 0;
   for (int i = 1; i <= cards.NTRAN; ++i) {
     const Transformation& e = cards.entry(i);
-    const bool usesConstant =
-        (e.code >= kOpAddConst && e.code <= kOpDivConst) || e.code == kOpPower;
-    if (usesConstant && e.second > highest) highest = e.second;
+    if (UsesConstant(e.code) && e.second > highest) highest = e.second;
   }
   return highest;
 }

@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "model/operators.hpp"
+
 namespace regstep {
 
 namespace {
@@ -42,31 +44,21 @@ std::optional<std::string> CheckCounts(const ControlCards& c) {
 std::optional<std::string> CheckEntry(const ControlCards& c, int i) {
   const Transformation& e = c.entry(i);
   const std::string entry = "transformation " + std::to_string(i);
-  if (!InRange(e.code, 1, 16)) return std::nullopt;  // changes nothing
-  if (!InRange(e.newVariable, 1, kMaxModelVariables))
-    return Refused(entry + " writes X" + std::to_string(e.newVariable) + ", outside 1 to " +
-                   std::to_string(kMaxModelVariables));
-  if (e.code == kOpMoveInput) {
-    if (!InRange(e.oldVariable, 1, c.NVAL))
-      return Refused(entry + " moves position " + std::to_string(e.oldVariable) +
-                     ", outside 1 to NVAL = " + std::to_string(c.NVAL));
-    return std::nullopt;
+  if (!IsOperator(e.code)) return std::nullopt;  // changes nothing
+  if (const auto fault = FirstOperandOutside(e, c.NVAL)) {
+    const std::string value = std::to_string(fault->value);
+    const std::string high = std::to_string(fault->high);
+    if (fault->field == OperandOutside::kNew)
+      return Refused(entry + " writes X" + value + ", outside 1 to " + high);
+    if (fault->names == Operand::kInputPosition)
+      return Refused(entry + " moves position " + value + ", outside 1 to NVAL = " + high);
+    if (fault->names == Operand::kConstant)
+      return Refused(entry + " uses K" + value + ", outside 1 to " + high);
+    return Refused(entry + " reads X" + value + ", outside 1 to " + high);
   }
-  if (!InRange(e.oldVariable, 1, kMaxModelVariables))
-    return Refused(entry + " reads X" + std::to_string(e.oldVariable) + ", outside 1 to " +
-                   std::to_string(kMaxModelVariables));
-  if (e.code >= kOpAddVar && e.code <= kOpDivVar && !InRange(e.second, 1, kMaxModelVariables))
-    return Refused(entry + " reads X" + std::to_string(e.second) + ", outside 1 to " +
-                   std::to_string(kMaxModelVariables));
-  const bool usesConstant = (e.code >= kOpAddConst && e.code <= kOpDivConst) || e.code == kOpPower;
-  if (usesConstant) {
-    if (!InRange(e.second, 1, kMaxConstants))
-      return Refused(entry + " uses K" + std::to_string(e.second) + ", outside 1 to " +
-                     std::to_string(kMaxConstants));
-    if (e.second > c.NCONS)
-      return Refused(entry + " uses K" + std::to_string(e.second) +
-                     ", beyond NCONS = " + std::to_string(c.NCONS));
-  }
+  if (UsesConstant(e.code) && e.second > c.NCONS)
+    return Refused(entry + " uses K" + std::to_string(e.second) +
+                   ", beyond NCONS = " + std::to_string(c.NCONS));
   return std::nullopt;
 }
 
@@ -77,14 +69,11 @@ std::optional<std::string> CheckComputed(const ControlCards& c) {
   std::array<bool, kMaxModelVariables + 1> computed{};
   for (int i = 1; i <= c.NTRAN; ++i) {
     const Transformation& e = c.entry(i);
-    if (!InRange(e.code, 1, 16)) continue;
-    if (e.code != kOpMoveInput) {
-      const bool readsSecond = e.code >= kOpAddVar && e.code <= kOpDivVar;
-      for (int read : {static_cast<int>(e.oldVariable), readsSecond ? e.second : 0}) {
-        if (read != 0 && !computed[read])
-          return Refused("transformation " + std::to_string(i) + " reads X" + std::to_string(read) +
-                         " before any transformation computes it");
-      }
+    if (!IsOperator(e.code)) continue;
+    for (int read : VariablesRead(e)) {
+      if (read != 0 && !computed[read])
+        return Refused("transformation " + std::to_string(i) + " reads X" + std::to_string(read) +
+                       " before any transformation computes it");
     }
     computed[e.newVariable] = true;
   }

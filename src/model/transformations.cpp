@@ -9,42 +9,15 @@ namespace regstep {
 
 namespace {
 
-constexpr std::array<const char*, 16> kUpperCase = {">>",  "-",    "@",  "+V", "-V", "*V",
-                                                    "/V",  "+K",   "-K", "*K", "/K", "LOG",
-                                                    "EXP", "SQRT", "^K", ">"};
-constexpr std::array<const char*, 16> kLowerCase = {">>",  "-",    "@",  "+v", "-v", "*v",
-                                                    "/v",  "+k",   "-k", "*k", "/k", "log",
-                                                    "exp", "sqrt", "^k", ">"};
-
-bool InRange(int value, int low, int high) {
-  return value >= low && value <= high;
-}
-
-bool UsesSecondVariable(int code) {
-  return code >= kOpAddVar && code <= kOpDivVar;
-}
-bool UsesConstant(int code) {
-  return (code >= kOpAddConst && code <= kOpDivConst) || code == kOpPower;
-}
-
 // Which number of the entry lies outside the storage, or nothing.
 std::optional<std::string> StorageError(const Transformation& e) {
-  auto outside = [](const char* what, int value, int high) {
-    return "uses " + std::string(what) + std::to_string(value) + ", outside 1 to " +
-           std::to_string(high);
-  };
-  if (!InRange(e.newVariable, 1, kMaxModelVariables))
-    return outside("X", e.newVariable, kMaxModelVariables);
-  if (e.code == kOpMoveInput) {
-    if (!InRange(e.oldVariable, 1, kMaxValues)) return outside("R", e.oldVariable, kMaxValues);
-  } else if (!InRange(e.oldVariable, 1, kMaxModelVariables)) {
-    return outside("X", e.oldVariable, kMaxModelVariables);
-  }
-  if (UsesSecondVariable(e.code) && !InRange(e.second, 1, kMaxModelVariables))
-    return outside("X", e.second, kMaxModelVariables);
-  if (UsesConstant(e.code) && !InRange(e.second, 1, kMaxConstants))
-    return outside("K", e.second, kMaxConstants);
-  return std::nullopt;
+  const auto fault = FirstOperandOutside(e, kMaxValues);
+  if (!fault) return std::nullopt;
+  const char* letter = fault->names == Operand::kInputPosition ? "R"
+                       : fault->names == Operand::kConstant    ? "K"
+                                                               : "X";
+  return "uses " + std::string(letter) + std::to_string(fault->value) + ", outside 1 to " +
+         std::to_string(fault->high);
 }
 
 // The entry's result by the operator table; the caller has checked the code
@@ -133,9 +106,9 @@ std::optional<std::string> OperandError(const Transformation& e, const ModelReco
 
 MnemonicTable BuildMnemonicTable() {
   MnemonicTable table;
-  for (int i = 0; i < 16; ++i) {
-    table.texts[i] = kUpperCase[i];
-    table.texts[16 + i] = kLowerCase[i];
+  for (int i = 0; i < kOperatorCount; ++i) {
+    table.texts[i] = kOperators[i].upperCase;
+    table.texts[kOperatorCount + i] = kOperators[i].lowerCase;
   }
   return table;
 }
@@ -151,17 +124,17 @@ void ResetTransformations(ControlCards& cards) {
 
 int MatchOperator(const MnemonicTable& table, const std::string& text, int currentCode) {
   // Every equal text sets the index, so the last one wins: the four texts
-  // without letters end in the lower-case half and are reduced by 16.
+  // without letters end in the lower-case half and are reduced by kOperatorCount.
   int index = 0;
-  for (int i = 1; i <= 32; ++i)
+  for (int i = 1; i <= 2 * kOperatorCount; ++i)
     if (table.text(i) == text) index = i;
   if (index == 0) return currentCode;
-  return index > 16 ? index - 16 : index;
+  return index > kOperatorCount ? index - kOperatorCount : index;
 }
 
 void ApplyTransformation(const Transformation& entry, const InputRecord& input, ModelRecord& model,
                          const ControlCards& cards) {
-  if (!InRange(entry.code, 1, 16) || StorageError(entry)) return;
+  if (!IsOperator(entry.code) || StorageError(entry)) return;
   double result = Compute(entry, input, model, cards);
   if (std::fpclassify(result) == FP_SUBNORMAL) result = 0.0;
   model.X(entry.newVariable) = result;
@@ -171,7 +144,7 @@ std::optional<std::string> TransformationDomainError(const Transformation& entry
                                                      const InputRecord& input,
                                                      const ModelRecord& model,
                                                      const ControlCards& cards) {
-  if (!InRange(entry.code, 1, 16)) return std::nullopt;
+  if (!IsOperator(entry.code)) return std::nullopt;
   if (auto error = StorageError(entry)) return error;
   if (auto error = OperandError(entry, model, cards)) return error;
   if (!std::isfinite(Compute(entry, input, model, cards)))

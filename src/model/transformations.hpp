@@ -6,13 +6,14 @@
 #include <string>
 
 #include "model/control_cards.hpp"
+#include "model/operators.hpp"
 #include "model/records.hpp"
 
 namespace regstep {
 
 // Texts 1..16: upper-case mnemonics of operators 1..16; 17..32 lower-case.
 struct MnemonicTable {
-  std::array<std::string, 32> texts;
+  std::array<std::string, 2 * kOperatorCount> texts;
   const std::string& text(int i) const { return texts.at(i - 1); }
 };
 
