@@ -54,6 +54,7 @@ void WriteErrorLine(Console& console, const RuntimeError& error) {
 int RunProgram(ProgramHost host) {
   Screen screen;
   Console console(screen, host.terminal, host.printer);
+  console.setKeysFromPerson(host.keysFromPerson);
   auto state = std::make_unique<ProgramState>();
   int status = 0;
   try {
@@ -63,7 +64,7 @@ int RunProgram(ProgramHost host) {
     state->options.printerCopy = 0;
     JobServices services = WireServices(*state, console);
     RunJobControl(JobControlState{state->configuration, state->options, state->files}, console,
-                  host.clock, host.titlePause, services);
+                  host.clock, host.keysFromPerson, services);
   } catch (const EndOfJob&) {
     status = 0;
   } catch (const RuntimeError& error) {

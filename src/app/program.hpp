@@ -29,7 +29,9 @@ struct ProgramHost {
   Terminal& terminal;
   PrinterDevice& printer;
   Clock& clock;
-  bool titlePause = true;  // false when keys do not come from a person
+  // Keys typed by a person: the title screen pauses and a number answer that
+  // cannot be read is asked again. Piped keys do neither.
+  bool keysFromPerson = true;
 };
 
 // Runs the program from start-up to End of Job or a run-time error, in the

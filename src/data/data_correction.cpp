@@ -9,7 +9,9 @@
 // a failure at any point leaves the old file whole.
 #include "data/data_correction.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/observation_file.hpp"
 #include "data/record_count.hpp"
@@ -110,10 +112,10 @@ void ListObservationFile(Console& console, JobFiles& files) {
 
 void CorrectOneRecord(Console& console, JobFiles& files) {
   console.clearWindow();
-  console.write(" Enter record no. to be corrected and no. of data/line : ");
-  const int r = console.readInteger();
-  const int n = console.readInteger();
-  console.discardRestOfLine();
+  console.prompt(" Enter record no. to be corrected and no. of data/line : ");
+  const std::vector<int16_t> answer = console.answerIntegers(2);
+  const int r = answer[0];
+  const int n = answer[1];
 
   if (n < 1 || n > kMaxValues) {
     Refuse(console, "The no. of data per line must lie between 1 and 50");
@@ -135,9 +137,9 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
   CopyRecords(observations, work, n, r - 1);
   RecordValues values{};
   ReadObservationRecord(observations, n, values);  // the old record r
-  console.writeLine("Enter new data set of " + FormatInteger(n, 2) + " numbers");
-  for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = console.readReal();
-  console.discardRestOfLine();
+  console.promptLine("Enter new data set of " + FormatInteger(n, 2) + " numbers");
+  const std::vector<double> typed = console.answerReals(n);
+  std::copy(typed.begin(), typed.end(), values.begin());
   // As the end record, the new record would hide every record after it from
   // every reader, and the next correction would drop them for good.
   if (ReadsAsEndRecord(values.data(), n)) {

@@ -6,7 +6,9 @@
 // a number belongs) leaves the old observations whole.
 #include "data/keyboard_entry.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/observation_file.hpp"
 #include "job/number_text.hpp"
@@ -32,11 +34,11 @@ struct EntryCounts {
 EntryCounts AskCounts(Console& console) {
   for (;;) {
     console.blankLine();
-    console.writeLine(" Enter no. of data per line and no. of lines");
+    console.promptLine(" Enter no. of data per line and no. of lines");
+    const std::vector<int16_t> answer = console.answerIntegers(2);
     EntryCounts counts;
-    counts.n = console.readInteger();
-    counts.L = console.readInteger();
-    console.discardRestOfLine();
+    counts.n = answer[0];
+    counts.L = answer[1];
     if (counts.n < kMinEntryValues || counts.n > kMaxValues) {
       console.writeLine(" The no. of data per line must lie between 2 and 50.");
     } else if (counts.L > kMaxEntryLines) {
@@ -60,8 +62,8 @@ bool IsTypedEndRecord(const RecordValues& values) {
 // it is typed again instead.
 void ReadTypedRecord(Console& console, int n, RecordValues& values) {
   for (;;) {
-    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = console.readReal();
-    console.discardRestOfLine();
+    const std::vector<double> typed = console.answerReals(n);
+    std::copy(typed.begin(), typed.end(), values.begin());
     if (IsTypedEndRecord(values) || !ReadsAsEndRecord(values.data(), n)) return;
     console.writeLine(
         " A record that reads as the end record (-2 0) cannot be stored: type another.");
@@ -73,7 +75,7 @@ void ReadTypedRecord(Console& console, int n, RecordValues& values) {
 void KeyboardEntry(Console& console, JobFiles& files) {
   const EntryCounts counts = AskCounts(console);
   console.blankLine();
-  console.writeLine(" Enter data -" + FormatInteger(counts.n, 4) + "  numbers per line");
+  console.promptLine(" Enter data -" + FormatInteger(counts.n, 4) + "  numbers per line");
 
   TextFile output(files.presetObservationFileName);
   output.openReplace();
@@ -86,7 +88,7 @@ void KeyboardEntry(Console& console, JobFiles& files) {
       endTyped = true;
       break;
     }
-    console.writeLine("next :");
+    console.promptLine("next :");
   }
   if (!endTyped) WriteEndRecord(output, counts.n);
   output.commit();

@@ -76,10 +76,8 @@ int RunRegression(RegressionContext context) {
                                         context.model, summary.n, passResidualFlag,
                                         stepwise.last().statistics});
 
-  console.write(kEndQuestion);
-  const int choice = console.readInteger();
-  console.discardRestOfLine();
-  return choice;
+  console.prompt(kEndQuestion);
+  return console.answerInteger();
 }
 
 }  // namespace regstep

@@ -20,6 +20,48 @@ char UpperCase(char ch) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+// A wrong answer is shown in its line with at most this many characters.
+constexpr size_t kShownTokenLength = 20;
+
+// The token as its line shows it: a longer one is cut and ends in "...", so
+// the line fits the screen; a byte outside printable ASCII shows as "?".
+std::string ShownToken(const std::string& token) {
+  std::string shown;
+  for (const char ch : token) {
+    const auto code = static_cast<unsigned char>(ch);
+    shown.push_back(code < ' ' || code > '~' ? '?' : ch);
+  }
+  if (shown.size() > kShownTokenLength) shown = shown.substr(0, kShownTokenLength - 3) + "...";
+  return shown;
+}
+
+// An optional sign and decimal digits: an integer whatever its size.
+bool IsIntegerText(const std::string& token) {
+  const size_t digits = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
+  if (digits == token.size()) return false;
+  return std::all_of(token.begin() + static_cast<long>(digits), token.end(),
+                     [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// Empty when the token is a number of the kind asked (value set); else the
+// line that says what is wrong with it.
+std::string NumberFault(const std::string& token, bool integer, double& value) {
+  const std::string shown = ShownToken(token);
+  if (!integer) {
+    if (ParseRealToken(token, value)) return {};
+    return " Not a number: " + shown + ".";
+  }
+  int16_t whole = 0;
+  if (ParseIntegerToken(token, whole)) {
+    value = whole;
+    return {};
+  }
+  if (IsIntegerText(token)) return " Out of range (-32768 to 32767): " + shown + ".";
+  double real = 0.0;
+  if (ParseRealToken(token, real)) return " Not a whole number: " + shown + ".";
+  return " Not a number: " + shown + ".";
+}
+
 }  // namespace
 
 // The typed lines as one stream of characters for the token reader: the
@@ -45,6 +87,7 @@ class Console::KeyboardSource : public CharSource {
       console_.pending_ = console_.readTypedLine() + "\r";
       console_.pendingPos_ = 0;
       console_.hasPending_ = true;
+      ++console_.typedLines_;
     }
   }
   Console& console_;
@@ -108,6 +151,7 @@ int Console::readKey() {
 }
 
 char Console::keyAnswer() {
+  prompt_.set = false;  // a key answers whatever prompt stood
   for (;;) {
     const int key = readKey();
     if (key == kKeySpace) continue;
@@ -190,6 +234,7 @@ std::string Console::readTextLine() {
   // The rest of a typed line that a number was taken from answers the text
   // only when something is written there; blanks left after the number do
   // not, so a text asked after a number answer is always typed anew.
+  prompt_.set = false;
   std::string text;
   if (hasPending_ && pendingPos_ < pending_.size()) {
     text = pending_.substr(pendingPos_);
@@ -214,6 +259,90 @@ double Console::readReal() {
 
 void Console::discardRestOfLine() {
   hasPending_ = false;
+}
+
+void Console::prompt(std::string_view text) {
+  prompt_ = Prompt{std::string(text), screen_.cursorColumn(), false, true};
+  write(text);
+}
+
+void Console::promptAt(int column, int row, std::string_view text) {
+  gotoXY(column, row);
+  prompt(text);
+}
+
+void Console::promptLine(std::string_view text) {
+  prompt_ = Prompt{std::string(text), screen_.cursorColumn(), true, true};
+  writeLine(text);
+}
+
+std::vector<int16_t> Console::answerIntegers(int count, RestOfLine rest) {
+  const std::vector<double> values = answerNumbers(count, NumberKind::kInteger, rest);
+  return std::vector<int16_t>(values.begin(), values.end());
+}
+
+int16_t Console::answerInteger(RestOfLine rest) {
+  return answerIntegers(1, rest).front();
+}
+
+std::vector<double> Console::answerReals(int count) {
+  return answerNumbers(count, NumberKind::kReal, RestOfLine::kDiscard);
+}
+
+// Passes blanks and line ends up to the next token; true when a new typed
+// line was read on the way.
+bool Console::skipToToken() {
+  KeyboardSource source(*this);
+  const long before = typedLines_;
+  while (source.peek() <= ' ') source.get();
+  return typedLines_ != before;
+}
+
+// The token at the reading place; it ends at the line's CR at the latest.
+std::string Console::takeToken() {
+  KeyboardSource source(*this);
+  std::string token;
+  while (source.peek() > ' ') token.push_back(static_cast<char>(source.get()));
+  return token;
+}
+
+std::vector<double> Console::answerNumbers(int count, NumberKind kind, RestOfLine rest) {
+  const bool integer = kind == NumberKind::kInteger;
+  std::vector<double> values;
+  size_t firstOfLine = 0;  // the first value taken from the current typed line
+  while (static_cast<int>(values.size()) < count) {
+    if (!keysFromPerson_) {
+      values.push_back(integer ? readInteger() : readReal());
+      continue;
+    }
+    if (skipToToken()) firstOfLine = values.size();
+    double value = 0.0;
+    const std::string fault = NumberFault(takeToken(), integer, value);
+    if (fault.empty()) {
+      values.push_back(value);
+      continue;
+    }
+    values.resize(firstOfLine);
+    askAgain(fault, firstOfLine == 0);
+  }
+  if (rest == RestOfLine::kDiscard) discardRestOfLine();
+  prompt_.set = false;
+  return values;
+}
+
+// One line says what was wrong; the typed line is dropped. When the answer
+// began on it the prompt follows again at its column, under the line, so the
+// answer is typed where the user expects it.
+void Console::askAgain(const std::string& fault, bool wholeAnswer) {
+  hasPending_ = false;
+  if (screen_.cursorColumn() != 1) writeLine();
+  writeLine(fault + (wholeAnswer ? " Type the answer again." : " Type the line again."));
+  if (!wholeAnswer || !prompt_.set) return;
+  gotoXY(prompt_.column, screen_.cursorRow());
+  if (prompt_.lineEnd)
+    writeLine(prompt_.text);
+  else
+    write(prompt_.text);
 }
 
 }  // namespace regstep

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "job/char_source.hpp"
 #include "job/printer.hpp"
@@ -21,6 +22,12 @@ constexpr int kMaxTypedLine = 126;
 class Console {
  public:
   Console(Screen& screen, Terminal& terminal, PrinterDevice& printer);
+
+  // Keys typed by a person: a number answer that cannot be read is asked
+  // again. Piped keys keep the run-time error of an invalid number (106), so
+  // a script with a slip stops at once, at the line that is wrong.
+  void setKeysFromPerson(bool fromPerson) { keysFromPerson_ = fromPerson; }
+  bool keysFromPerson() const { return keysFromPerson_; }
 
   Screen& screen() { return screen_; }
   Terminal& terminal() { return terminal_; }
@@ -67,16 +74,48 @@ class Console {
   double readReal();
   void discardRestOfLine();
 
+  // The prompt of the next number answer: written now, and written again at
+  // its column, under the line that says why, when a person's answer cannot
+  // be read. promptLine ends the line: the answer is typed below it.
+  void prompt(std::string_view text);
+  void promptAt(int column, int row, std::string_view text);
+  void promptLine(std::string_view text);
+
+  // A whole number answer: count numbers, as readInteger or readReal takes
+  // them, then the rest of the line is discarded unless it is kept for the
+  // next answer. From a person, a token that is not such a number gives one
+  // line naming it; the numbers taken from its typed line are dropped and
+  // that line is typed again; when the answer began on it, the prompt is
+  // written again and the whole answer is typed anew.
+  enum class RestOfLine { kDiscard, kKeep };
+  std::vector<int16_t> answerIntegers(int count, RestOfLine rest = RestOfLine::kDiscard);
+  int16_t answerInteger(RestOfLine rest = RestOfLine::kDiscard);
+  std::vector<double> answerReals(int count);
+
  private:
   class KeyboardSource;
   friend class KeyboardSource;
   void eraseLastEcho();
+  enum class NumberKind { kInteger, kReal };
+  std::vector<double> answerNumbers(int count, NumberKind kind, RestOfLine rest);
+  bool skipToToken();
+  std::string takeToken();
+  void askAgain(const std::string& fault, bool sameAnswer);
+  struct Prompt {
+    std::string text;
+    int column = 1;
+    bool lineEnd = false;
+    bool set = false;
+  };
   Screen& screen_;
   Terminal& terminal_;
   PrinterDevice& printer_;
   std::string pending_;  // the typed line being taken apart, then CR
   size_t pendingPos_ = 0;
   bool hasPending_ = false;
+  long typedLines_ = 0;  // typed lines taken apart so far
+  bool keysFromPerson_ = false;
+  Prompt prompt_;  // of the number answer to come
 };
 
 }  // namespace regstep

@@ -82,9 +82,8 @@ std::string Range(int low, int high) {
 int16_t AskInteger(Console& console, const char* prompt, int low, int high,
                    const std::string& message) {
   for (;;) {
-    console.write(prompt);
-    const int16_t value = console.readInteger();
-    console.discardRestOfLine();
+    console.prompt(prompt);
+    const int16_t value = console.answerInteger();
     if (value >= low && value <= high) return value;
     console.writeLine(message);
   }
@@ -112,10 +111,8 @@ Positions AskPositions(Console& console, int NVAL) {
     if (!fault.empty()) console.writeLine(fault);
     Positions p;
     const auto ask = [&console](const char* prompt) {
-      console.write(prompt);
-      const int16_t value = console.readInteger();
-      console.discardRestOfLine();
-      return value;
+      console.prompt(prompt);
+      return console.answerInteger();
     };
     p.x = ask(kXPrompt);
     p.z = ask(kZPrompt);
@@ -172,9 +169,8 @@ int HighestConstantUsed(const ControlCards& cards) {
 int16_t AskConstantsCount(Console& console, const ControlCards& cards) {
   const int lowest = HighestConstantUsed(cards);
   for (;;) {
-    console.write(kConstantsCountPrompt);
-    const int16_t count = console.readInteger();
-    console.discardRestOfLine();
+    console.prompt(kConstantsCountPrompt);
+    const int16_t count = console.answerInteger();
     if (count < 0 || count > kMaxConstants)
       console.writeLine("The number of constants must lie " + Range(0, kMaxConstants) + ".");
     else if (count < lowest)
@@ -194,9 +190,8 @@ int16_t AskTotal(Console& console, const ControlCards& cards) {
   int highest = 0;  // X1..X(highest) are all computed
   while (highest < kMaxRegressionVars - 1 && computed[highest + 1]) ++highest;
   for (;;) {
-    console.write(kTotalPrompt);
-    const int16_t total = console.readInteger();
-    console.discardRestOfLine();
+    console.prompt(kTotalPrompt);
+    const int16_t total = console.answerInteger();
     if (total < 1 || total > kMaxRegressionVars - 1)
       console.writeLine("The total must lie " + Range(1, kMaxRegressionVars - 1) + ".");
     else if (total > highest)
@@ -240,20 +235,17 @@ void AskOwnEntries(ModelContext& context) {
     console.clearWindow();
     if (!notice.empty()) console.writeAt(1, 1, notice);
     console.gotoXY(1, 2);
-    console.write(kOldPrompt);
+    console.prompt(kOldPrompt);
     Transformation entry;
-    entry.oldVariable = console.readInteger();
-    console.discardRestOfLine();
+    entry.oldVariable = console.answerInteger();
     if (entry.oldVariable == 0) return;
-    console.write(kNewPrompt);
-    entry.newVariable = console.readInteger();
-    console.discardRestOfLine();
+    console.prompt(kNewPrompt);
+    entry.newVariable = console.answerInteger();
     console.write(kOperatorPrompt);
     const std::string text = console.readTextLine();
     entry.code = static_cast<int16_t>(MatchOperator(context.mnemonics, text, cards.entry(i).code));
-    console.write(kSecondPrompt);
-    entry.second = console.readInteger();
-    console.discardRestOfLine();
+    console.prompt(kSecondPrompt);
+    entry.second = console.answerInteger();
     notice = EntryFault(entry, cards.NVAL, Computed(cards));
     if (!notice.empty()) {
       notice = "Entry " + std::to_string(i) + " not taken: " + notice;
@@ -329,9 +321,9 @@ void DesignDialogue(ModelContext context) {
   cards.NCONS = AskConstantsCount(console, cards);
   console.blankLine();
   if (cards.NCONS > 0) {
-    console.writeLine(kConstantsPrompt);
-    for (int k = 1; k <= cards.NCONS; ++k) cards.K(k) = console.readReal();
-    console.discardRestOfLine();
+    console.promptLine(kConstantsPrompt);
+    const std::vector<double> constants = console.answerReals(cards.NCONS);
+    for (int k = 1; k <= cards.NCONS; ++k) cards.K(k) = constants[static_cast<size_t>(k - 1)];
   }
 
   console.write(kStorePrompt);

@@ -168,8 +168,9 @@ std::string WriteWorkFile(JobFiles& files, const std::string& title,
 // Reads the input positions of entries first..last, one integer each, as a
 // number answer on one line or several.
 void ReadPositions(Console& console, ControlCards& cards, int first, int last) {
-  for (int i = first; i <= last; ++i) cards.entry(i).oldVariable = console.readInteger();
-  console.discardRestOfLine();
+  const std::vector<int16_t> positions = console.answerIntegers(last - first + 1);
+  for (int i = first; i <= last; ++i)
+    cards.entry(i).oldVariable = positions[static_cast<size_t>(i - first)];
 }
 
 // Multiple regression on n independent variables: X(n+1) = Y, Xi = the
@@ -179,18 +180,17 @@ std::optional<std::string> SetUpMultiple(ModelContext& c, int positionsGiven) {
   ControlCards& cards = c.cards;
   Console& console = c.console;
   console.clearWindow();
-  console.writeAt(8, 4, " Enter the number of independent variables  :  ");
-  const int n = console.readInteger();
-  console.discardRestOfLine();
+  console.promptAt(8, 4, " Enter the number of independent variables  :  ");
+  const int n = console.answerInteger();
   if (n < 1 || n > kMaxIndependent)
     return Refused(std::to_string(n) + " independent variables, outside 1 to " +
                    std::to_string(kMaxIndependent));
   const int missing = n - positionsGiven;
   if (missing > 0) {
     const int row = std::max(6, console.screen().cursorRow());
-    console.writeAt(8, row,
-                    missing == 1 ? " Enter the position of the other independent variable  :  "
-                                 : " Enter the positions of the other independent variables  :  ");
+    console.promptAt(8, row,
+                     missing == 1 ? " Enter the position of the other independent variable  :  "
+                                  : " Enter the positions of the other independent variables  :  ");
     ReadPositions(console, cards, positionsGiven + 2, n + 1);
   }
   cards.NV = cards.NTRAN = static_cast<int16_t>(n + 1);
@@ -209,9 +209,8 @@ std::optional<std::string> SetUpPolynomial(ModelContext& c) {
   Console& console = c.console;
   // At the first column of the line after the Y-and-X answer.
   console.gotoXY(1, console.screen().cursorRow());
-  console.write(" Enter the number of polynomial terms  :  ");
-  const int n = console.readInteger();
-  console.discardRestOfLine();
+  console.prompt(" Enter the number of polynomial terms  :  ");
+  const int n = console.answerInteger();
   if (n < kMinPolynomialTerms || n > kMaxPolynomialTerms)
     return Refused(std::to_string(n) + " polynomial terms, outside " +
                    std::to_string(kMinPolynomialTerms) + " to " +
@@ -241,12 +240,12 @@ int ChooseDesign(ModelContext& c) {
   console.blankLine();
   for (const char* line : kDesignList) console.writeLine(line);
   // Numbers typed after the design number on its line answer the next prompt.
-  const int design = console.readInteger();
+  const int design = console.answerInteger(Console::RestOfLine::kKeep);
   c.cards.FIN = kDesignFIN;
   c.cards.FOUT = kDesignFOUT;
   console.clearWindow();
   if (design != 9 && design != 10) {
-    console.write("Select position of  Y  X  Z  W  variables (if none -write 0) :  ");
+    console.prompt("Select position of  Y  X  Z  W  variables (if none -write 0) :  ");
     ReadPositions(console, c.cards, 1, 4);
   }
   return design;
@@ -263,9 +262,11 @@ std::optional<std::string> PredefinedModel(int menuChoice, ModelContext context)
   cards.residualFlag = 1;
   cards.NCONS = 0;
   console.clearWindow();
-  console.writeAt(8, 8, " Enter total no. of variables per data input (in file) :    ");
-  cards.NVAL = console.readInteger();
-  console.discardRestOfLine();
+  console.promptAt(8, 8, " Enter total no. of variables per data input (in file) :    ");
+  cards.NVAL = console.answerInteger();
+  // An answer typed again pushes the rows down: the next prompt stands at
+  // row 12, or below the last answer.
+  const int belowAnswer = console.screen().cursorRow();
   console.gotoXY(1, 4);
 
   // A menu choice outside 1..3 (the key 0, Enter) is multiple regression,
@@ -273,7 +274,7 @@ std::optional<std::string> PredefinedModel(int menuChoice, ModelContext context)
   // thresholds left over from the previous model.
   const bool fromMenu = menuChoice != 4;
   if (fromMenu || design == 9 || design == 10) {
-    console.writeAt(8, 12, "Select position of  Y and  X  variables  :  ");
+    console.promptAt(8, std::max(12, belowAnswer), "Select position of  Y and  X  variables  :  ");
     ReadPositions(console, cards, 1, 2);
     cards.entry(3).oldVariable = 0;
     cards.entry(4).oldVariable = 0;

@@ -240,8 +240,7 @@ bool SelectStoredModel(ModelContext context) {
     console.writeLine();
   }
 
-  const int choice = console.readInteger();
-  console.discardRestOfLine();
+  const int choice = console.answerInteger();
   if (choice > count)
     return Refuse(console, "There is no model no. " + std::to_string(choice) + "; " +
                                std::to_string(count) + (count == 1 ? " is" : " are") + " stored.");

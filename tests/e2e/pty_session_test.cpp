@@ -1,5 +1,6 @@
 // The built program on a pseudo-terminal: the menu drawn, Ctrl-Z as a key,
-// and the terminal's mode and modes handed back on every way out.
+// a typing slip asked again, and the terminal's mode and modes handed back
+// on every way out.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -47,6 +48,36 @@ TEST(PtySession, CtrlZIsAKeyNotASuspend) {
   run.send("4");
   EXPECT_EQ(run.waitForExit(), 0);
   ExpectHandedBack(run, "Ctrl-Z");
+}
+
+TEST(PtySession, ASlipAtANumberPromptIsAskedAgainAndTheJobGoesOn) {
+  test::TempDir dir;
+  test::PrepareFolder(dir, test::Crlf({"1 2", "3 4", "-2 0"}));
+  PtyRun run(dir.path());
+  ASSERT_TRUE(run.waitForText("4 - End of Job"));
+  // Data correction, one record, no printing.
+  run.send("22nn");
+  ASSERT_TRUE(run.waitForText("no. of data/line :"));
+  run.send("q\r");
+  ASSERT_TRUE(run.waitForText("Type the answer again."));
+  const std::string prompt = " Enter record no. to be corrected and no. of data/line : ";
+  // The emulator's rows end at their last character.
+  EXPECT_EQ(run.screen().rowText(1), prompt + "q");
+  EXPECT_EQ(run.screen().rowText(2), " Not a number: q. Type the answer again.");
+  EXPECT_EQ(run.screen().rowText(3) + " ", prompt);
+  EXPECT_EQ(run.screen().cursorRow(), 3);
+  EXPECT_EQ(run.screen().cursorColumn(), static_cast<int>(prompt.size()) + 1);
+  run.send("2 2\r9 8\r");
+  ASSERT_TRUE(run.waitForText("4 - End of Job"));
+  run.send("4");
+  EXPECT_EQ(run.waitForExit(), 0);
+  ExpectHandedBack(run, "slip");
+  const auto field = [](const std::string& text) {
+    return std::string(20 - text.size(), ' ') + text;
+  };
+  EXPECT_EQ(dir.read("spare.dat"),
+            test::Crlf({field("1.0000") + field("2.0000"), field("9.0000") + field("8.0000"),
+                        field("-2.0000") + field("0.0000")}));
 }
 
 TEST(PtySession, SignalsEndTheProgramAndHandTheTerminalBack) {

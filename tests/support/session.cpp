@@ -128,14 +128,14 @@ class WorkingDirectory {
 };
 }  // namespace
 
-SessionResult RunSession(const TempDir& dir, const std::string& keys) {
+SessionResult RunSession(const TempDir& dir, const std::string& keys, KeysFrom from) {
   SessionResult result;
   result.terminal = ScriptedTerminal(keys);
   MemoryPrinter printer;
   NoPauseClock clock;
   {
     WorkingDirectory here(dir.path());
-    result.status = RunProgram({result.terminal, printer, clock, false});
+    result.status = RunProgram({result.terminal, printer, clock, from == KeysFrom::kPerson});
   }
   result.printer = printer.bytes();
   return result;

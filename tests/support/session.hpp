@@ -93,8 +93,13 @@ struct SessionResult {
   std::string transcript() const { return terminal.transcript(); }
 };
 
-// Runs the whole program in dir with the given keys (title pause skipped).
-SessionResult RunSession(const TempDir& dir, const std::string& keys);
+// Where the keys come from: piped keys skip the title pause and stop at a
+// bad number (106); a person's bad number answer is asked again.
+enum class KeysFrom { kPipe, kPerson };
+
+// Runs the whole program in dir with the given keys.
+SessionResult RunSession(const TempDir& dir, const std::string& keys,
+                         KeysFrom from = KeysFrom::kPipe);
 
 // Trailing-blank-trimmed rows of a screen.
 std::vector<std::string> ScreenRows(const Screen& screen);
