@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "job/number_text.hpp"
+#include "model/model_file_contents.hpp"
 
 namespace regstep {
 namespace {
@@ -16,49 +17,6 @@ namespace {
 constexpr const char* kHeadingStart = "The following ";
 constexpr const char* kHeadingEnd = " sets are stored - select which no.  ";
 constexpr const char* kColumnHeading = "No.      TITLE";
-
-// One model as the file holds it. The entries and constants are kept in
-// vectors, so a model larger than the control cards can still be read past
-// (and copied whole by the store) without touching the fixed arrays.
-struct StoredModel {
-  std::string title;
-  int16_t residualFlag = 0;
-  int16_t NVAL = 0;
-  int16_t NV = 0;
-  int16_t NTRAN = 0;
-  int16_t NCONS = 0;
-  double FIN = 0.0;
-  double FOUT = 0.0;
-  std::vector<Transformation> entries;  // NTRAN of them (none when NTRAN <= 0)
-  std::vector<double> constants;        // NCONS of them (none when NCONS <= 0)
-};
-
-StoredModel ReadModel(TextFile& file) {
-  StoredModel model;
-  model.title = file.readLine();
-  model.residualFlag = file.readInteger();
-  model.NVAL = file.readInteger();
-  model.NV = file.readInteger();
-  model.NTRAN = file.readInteger();
-  model.NCONS = file.readInteger();
-  model.FIN = file.readReal();
-  model.FOUT = file.readReal();
-  file.skipLine();
-  for (int i = 1; i <= model.NTRAN; ++i) {
-    Transformation entry;
-    entry.code = file.readInteger();
-    entry.newVariable = file.readInteger();
-    entry.oldVariable = file.readInteger();
-    entry.second = file.readInteger();
-    file.skipLine();
-    model.entries.push_back(entry);
-  }
-  if (model.NCONS > 0) {
-    for (int k = 1; k <= model.NCONS; ++k) model.constants.push_back(file.readReal());
-    file.skipLine();
-  }
-  return model;
-}
 
 StoredModel FromCards(const ControlCards& cards) {
   StoredModel model;
@@ -79,6 +37,7 @@ StoredModel FromCards(const ControlCards& cards) {
 
 // Empty when the control cards can hold the model.
 std::string Refusal(const StoredModel& model) {
+  if (!model.complete) return "The file ends before the last number of this model.";
   if (model.NTRAN > kMaxTransformations)
     return "The model holds " + std::to_string(model.NTRAN) + " transformations; at most " +
            std::to_string(kMaxTransformations) + " can be used.";
@@ -151,11 +110,17 @@ void WriteModel(TextFile& file, const StoredModel& model) {
   }
 }
 
-// Reads the count line of an open model file.
-int ReadCount(TextFile& file) {
-  const int count = file.readInteger();
-  file.skipLine();
-  return count;
+// A model the control cards can hold is written in the standard layout;
+// any other is copied as the text it is (a line end added when its last line
+// has none), never re-created from counts it does not fill.
+void WriteStoredText(TextFile& file, const StoredModelText& stored) {
+  if (Refusal(stored.model).empty()) {
+    WriteModel(file, stored.model);
+    return;
+  }
+  file.write(stored.text);
+  const char last = stored.text.empty() ? '\n' : stored.text.back();
+  if (last != '\n' && last != '\r') file.writeLine();
 }
 
 // A message line, then a key wait; the caller goes back to the model menu.
@@ -188,28 +153,40 @@ bool StoreModel(const ControlCards& cards, const std::string& modelFileName, Tex
   TextFile modelFile(modelFileName);
   modelFile.openRead();
   workFile.openWrite();
-  // A count below 0 means an empty store: counting up from it would hide the
-  // new model behind a count of 0 or less.
-  int count = std::max(ReadCount(modelFile), 0);
-  if (count >= std::numeric_limits<int16_t>::max()) {
+  // Every model the file holds is copied, whatever its count line says: a
+  // count below 0 or above the models there would drop them or add empty
+  // ones. A malformed number stops the store here, before the model file is
+  // touched.
+  const ModelFileContents contents = ReadModelFile(modelFile);
+  modelFile.close();
+  const int count = static_cast<int>(contents.models.size()) + 1;
+  if (count > std::numeric_limits<int16_t>::max()) {
     if (refusal)
       *refusal =
-          "The model file holds " + std::to_string(count) + " models; no more can be stored.";
+          "The model file holds " + std::to_string(count - 1) + " models; no more can be stored.";
     return false;
   }
-  // Every earlier model is copied whole, even one too large to select, so
-  // nothing the file held is lost. A malformed number stops the store here,
-  // before the model file is touched.
-  for (int m = 1; m <= count; ++m) WriteModel(workFile, ReadModel(modelFile));
-  modelFile.close();
+  // A model whose text ends before its last number can only stand last:
+  // whatever followed it would be read as its missing numbers. The new model
+  // goes in just before it. Only the last model of a file can be such a one.
+  const StoredModelText* unfinished = nullptr;
+  for (const StoredModelText& stored : contents.models) {
+    if (!stored.model.complete) {
+      unfinished = &stored;
+    } else {
+      WriteStoredText(workFile, stored);
+    }
+  }
   WriteStoredModel(workFile, cards);
-  ++count;
+  if (unfinished != nullptr) WriteStoredText(workFile, *unfinished);
+  workFile.close();  // everything written reaches the disk (checked)
 
   workFile.openRead();
+  const std::string models = ReadWholeText(workFile);
   TextFile replacement(modelFileName);
   replacement.openReplace();
   replacement.writeLine(FormatInteger(count, 4));
-  for (int m = 1; m <= count; ++m) WriteModel(replacement, ReadModel(workFile));
+  replacement.write(models);
   replacement.commit();
   return true;
 }
@@ -218,8 +195,12 @@ bool SelectStoredModel(ModelContext context) {
   Console& console = context.console;
   TextFile modelFile(context.files.modelFileName);
   modelFile.openRead();
-  const int count = ReadCount(modelFile);
-  if (count <= 0) {
+  // The listing shows the models the file holds, whatever its count line says.
+  const ModelFileContents contents = ReadModelFile(modelFile);
+  modelFile.close();
+  const std::vector<StoredModelText>& models = contents.models;
+  const int count = static_cast<int>(models.size());
+  if (count == 0) {
     console.clearWindow();
     return Refuse(console, "No model is stored in " + context.files.modelFileName + ".");
   }
@@ -233,7 +214,7 @@ bool SelectStoredModel(ModelContext context) {
   // ignored and the entry follows the previous one, scrolling the screen.
   std::string lastRefusal;
   for (int m = 1; m <= count; ++m) {
-    const StoredModel model = ReadModel(modelFile);
+    const StoredModel& model = models[static_cast<size_t>(m - 1)].model;
     lastRefusal = Refusal(model);
     if (lastRefusal.empty()) LoadInto(model, context.cards);
     console.writeAt(8, m + 4, FormatInteger(m, 3) + "      " + model.title);
@@ -245,18 +226,15 @@ bool SelectStoredModel(ModelContext context) {
     return Refuse(console, "There is no model no. " + std::to_string(choice) + "; " +
                                std::to_string(count) + (count == 1 ? " is" : " are") + " stored.");
 
-  // The chosen models are read again from the start and listed below the
-  // typed number; the last one read is the one left in the cards. A choice of
-  // 0 or less reads none and keeps the last model of the listing.
-  modelFile.openRead();
-  ReadCount(modelFile);
+  // The chosen models are taken again from the first and listed below the
+  // typed number; the last one taken is the one left in the cards. A choice
+  // of 0 or less takes none and keeps the last model of the listing.
   for (int m = 1; m <= choice; ++m) {
-    const StoredModel model = ReadModel(modelFile);
+    const StoredModel& model = models[static_cast<size_t>(m - 1)].model;
     lastRefusal = Refusal(model);
     if (lastRefusal.empty()) LoadInto(model, context.cards);
     console.writeLine(FormatInteger(m, 3) + "   " + model.title);
   }
-  modelFile.close();
   if (!lastRefusal.empty()) return Refuse(console, lastRefusal);
   return true;
 }

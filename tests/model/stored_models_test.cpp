@@ -155,6 +155,78 @@ TEST_F(StoreTest, ModelTooLargeToSelectIsStillCopiedWhole) {
   EXPECT_EQ(Crlf(Join(big, kNoConstantLines)), dir.read("model.dat"));
 }
 
+// The models copied by a store are the models the file holds, whatever its
+// count line says; the count line written is what the file then holds.
+struct CountLineCase {
+  const char* name;
+  const char* countLine;
+};
+
+class StoreCountLine : public StoreTest, public ::testing::WithParamInterface<CountLineCase> {};
+
+TEST_P(StoreCountLine, EveryModelThereIsCopiedAndNoneIsAdded) {
+  dir.write("model.dat", Crlf(Join({GetParam().countLine}, kTwoConstantLines)));
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreCountLine,
+                         ::testing::Values(CountLineCase{"Right", "   1"},
+                                           CountLineCase{"Negative", "  -5"},
+                                           CountLineCase{"Zero", "   0"},
+                                           CountLineCase{"AboveTheModelsThere", "   7"},
+                                           CountLineCase{"Largest", "32767"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, ACountBelowTheModelsThereHidesNone) {
+  dir.write("model.dat", Crlf(Join(Join({"   1"}, kNoConstantLines), kTwoConstantLines)));
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  EXPECT_EQ(Crlf(Join(Join(Join({"   3"}, kNoConstantLines), kTwoConstantLines), kNoConstantLines)),
+            dir.read("model.dat"));
+}
+
+// Models the control cards cannot hold are copied as the text they are, in
+// their own spacing: none is re-created from its counts.
+TEST_F(StoreTest, AModelTheCardsCannotHoldIsCopiedAsItsText) {
+  std::vector<std::string> entries41 = {"Big", "0 1 41 41 0 4.2 4.0"};
+  for (int i = 1; i <= 41; ++i) entries41.push_back("16 1 1 0");
+  std::vector<std::string> constants13 = {"Many K", "0 1 1 1 13 4.2 4.0", "1 1 1 0"};
+  constants13.push_back("1 2 3 4 5 6 7 8 9 10 11 12 13");
+  const std::vector<std::string> before = Join(Join({"   2"}, entries41), constants13);
+  dir.write("model.dat", Crlf(before));
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  std::vector<std::string> after = Join(before, kNoConstantLines);
+  after[0] = "   3";
+  EXPECT_EQ(Crlf(after), dir.read("model.dat"));
+}
+
+// A model whose counts ask for more lines than the file holds (NTRAN 32767
+// and one entry line) keeps its few bytes; it stays last, where nothing is
+// read as its missing numbers, and the new model goes in before it.
+TEST_F(StoreTest, AModelCutShortStaysLastAndTheNewOneGoesBeforeIt) {
+  const std::vector<std::string> cut = {"Cut short", "   0    1    2 32767    0   4.200   4.000",
+                                        "   1   1   1   0"};
+  dir.write("model.dat", Crlf(Join(Join({"   2"}, kTwoConstantLines), cut)));
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  const std::string after =
+      Crlf(Join(Join(Join({"   3"}, kTwoConstantLines), kNoConstantLines), cut));
+  EXPECT_EQ(after, dir.read("model.dat"));
+  // Storing again still copies it as it is, and the stored models stay
+  // selectable.
+  ASSERT_TRUE(StoreModel(TwoConstantModel(), modelFile(), work));
+  EXPECT_EQ(
+      Crlf(Join(Join(Join(Join({"   4"}, kTwoConstantLines), kNoConstantLines), kTwoConstantLines),
+                cut)),
+      dir.read("model.dat"));
+}
+
+TEST_F(StoreTest, ALastLineWithoutItsLineEndGetsOne) {
+  dir.write("model.dat", "   1\r\nOdd\r\n0 1 1 3 0 4.2 4.0\r\n1 1 1 0");
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  EXPECT_EQ(Crlf(Join({"   2"}, kNoConstantLines)) + "Odd\r\n0 1 1 3 0 4.2 4.0\r\n1 1 1 0\r\n",
+            dir.read("model.dat"));
+}
+
 // --- One model's layout ----------------------------------------------------
 
 // Numbers that fill or overflow their columns get one blank in front, so that
@@ -338,6 +410,47 @@ TEST(SelectStoredModelTest, OversizedChoiceIsRefusedButTheOthersStaySelectable) 
   }
   {
     DialogueRig rig("2\r");
+    rig.dir.write("model.dat", Crlf(lines));
+    ASSERT_TRUE(SelectStoredModel(rig.context()));
+    ExpectSameModel(NoConstantModel(), rig.cards);
+  }
+}
+
+// The listing shows the models the file holds, whatever its count line says.
+TEST(SelectStoredModelTest, TheListingShowsWhatTheFileHolds) {
+  struct Case {
+    const char* what;
+    const char* countLine;
+  };
+  for (const Case& c : {Case{"negative count", "  -5"}, Case{"count of 0", "   0"},
+                        Case{"count above", "   9"}, Case{"count below", "   1"}}) {
+    SCOPED_TRACE(c.what);
+    DialogueRig rig("2\r");
+    rig.dir.write("model.dat",
+                  Crlf(Join(Join({c.countLine}, kTwoConstantLines), kNoConstantLines)));
+    ASSERT_TRUE(SelectStoredModel(rig.context()));
+    ExpectSameModel(NoConstantModel(), rig.cards);
+    const Screen& listing = rig.terminal.screens().front();
+    EXPECT_EQ("The following   2 sets are stored - select which no.", listing.rowTextTrimmed(1));
+    EXPECT_EQ("         2      Plain", listing.rowTextTrimmed(6));
+    EXPECT_EQ("", listing.rowTextTrimmed(7));
+  }
+}
+
+TEST(SelectStoredModelTest, AModelCutShortIsListedButRefused) {
+  const std::vector<std::string> lines =
+      Join(Join({"   2"}, kNoConstantLines), {"Cut short", "0 1 2 32767 0 4.2 4.0", "1 1 1 0"});
+  {
+    DialogueRig rig("2\rx");
+    rig.dir.write("model.dat", Crlf(lines));
+    EXPECT_FALSE(SelectStoredModel(rig.context()));
+    EXPECT_EQ("         2      Cut short", rig.terminal.screens().front().rowTextTrimmed(6));
+    EXPECT_NE(std::string::npos, rig.terminal.transcript().find(
+                                     "The file ends before the last number of this model."));
+    EXPECT_EQ(0u, rig.terminal.keysLeft());
+  }
+  {
+    DialogueRig rig("1\r");
     rig.dir.write("model.dat", Crlf(lines));
     ASSERT_TRUE(SelectStoredModel(rig.context()));
     ExpectSameModel(NoConstantModel(), rig.cards);
