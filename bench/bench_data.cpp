@@ -24,10 +24,10 @@ class Sequence {
 
 }  // namespace
 
-void WriteLargestData(const std::string& folder) {
+void WriteLargestData(const std::string& folder, int records) {
   std::ofstream out(folder + "/spare.dat", std::ios::binary);
   Sequence random;
-  for (int r = 0; r < kRecords; ++r) {
+  for (int r = 0; r < records; ++r) {
     double values[kMaxValues];
     for (double& v : values) v = 10 + 90 * random.next();
     // R40, the dependent value: a few of the others plus noise, so the

@@ -10,8 +10,9 @@ namespace regstep::bench {
 
 constexpr int kRecords = 1000;
 
-// Writes spare.dat (the records and the end record) into folder.
-void WriteLargestData(const std::string& folder);
+// Writes spare.dat (the records and the end record) into folder: the first
+// `records` of the same sequence, so a smaller file is the start of the larger.
+void WriteLargestData(const std::string& folder, int records = kRecords);
 // The model: NVAL 50, NV 40, NTRAN 40, residual flag 1, FIN = FOUT = 0, so
 // the stepping enters every variable that passes its tolerance.
 ControlCards LargestModel();

@@ -3,72 +3,13 @@
 // the report written to a console whose terminal shows nothing.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "bench_data.hpp"
-#include "engine/data_pass.hpp"
-#include "engine/regression.hpp"
 #include "engine/stepwise.hpp"
+#include "engine_fixture.hpp"
 
 namespace regstep::bench {
 namespace {
 
-// Answers every end question with "3" and Enter; drains what was written.
-class SinkTerminal : public Terminal {
- public:
-  int readKey() override { return "3\r"[next_++ % 2]; }
-  void show(Screen& screen) override {
-    benchmark::DoNotOptimize(screen.takeTranscript());
-    screen.takeScrolledRows();
-  }
-
- private:
-  unsigned next_ = 0;
-};
-
-class NullPrinter : public PrinterDevice {
- public:
-  void write(std::string_view bytes) override { benchmark::DoNotOptimize(bytes.data()); }
-};
-
-// One program's records over the benchmark folder.
-struct Fixture {
-  Fixture() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "regstep-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    WriteLargestData(folder);
-    files.observationFileName = folder + "/spare.dat";
-    files.transformedFileName = folder + "/loads.dat";
-    files.observationFile.setName(files.observationFileName);
-    files.transformedFile.setName(files.transformedFileName);
-    cards = LargestModel();
-    options.printerCopy = 1;
-    options.deleteZeroSets = 2;
-    options.residualTable = 1;
-  }
-  ~Fixture() { std::filesystem::remove_all(folder); }
-  bool pass() {
-    return RunDataPass(DataPassContext{cards, options, files, console, input, model, accumulators});
-  }
-  int regression() {
-    return RunRegression(RegressionContext{accumulators, cards, options, files, console, model});
-  }
-
-  std::string folder;
-  Screen screen;
-  SinkTerminal terminal;
-  NullPrinter printer;
-  Console console{screen, terminal, printer};
-  JobFiles files;
-  ControlCards cards;
-  JobOptions options;
-  InputRecord input;
-  ModelRecord model;
-  Accumulators accumulators;
-};
+using Fixture = EngineFixture;
 
 Fixture& Shared() {
   static Fixture fixture;

@@ -1,12 +1,18 @@
-// Whole runs of the built regstep as a user makes them, keys piped in: a
-// regression job on the largest model (1000 records of 50 values, NV = 40,
-// stepping to its end, table of residuals on), then End of Job. Prints the
-// wall time and the peak resident memory of each run (getrusage of the child).
+// Whole runs of the built regstep as a user makes them, keys piped in: the
+// largest session (the largest model, stepping to its end, the table of
+// residuals, then the repeat with FIN = FOUT = 0, then End of Job) on 10, 100
+// and 1000 records, and a session that only quits. Prints each one's wall
+// time and peak resident memory (getrusage of the child), medians of
+// interleaved rounds; then the largest session beyond the start-up against
+// the sum of the bare limits of its stages (two passes writing loads.dat, two
+// tables), and the growth of the peak memory from 10 to 1000 records.
+// Usage: bench_process [rounds]   (default 11)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +20,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "bench_data.hpp"
+#include "limits.hpp"
+#include "timing.hpp"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +32,27 @@ namespace {
 
 // Main menu 1 (regression), 2 (data file), preset file, no printing, no
 // zero-set deletion, residual table yes; model menu 4 (stepwise), source 3
-// (stored model), model 1; at the end question 3 (End of Job).
-constexpr const char* kKeys =
+// (stored model), model 1; at the end question 2 (the repeat with FIN = FOUT
+// = 0), then 3 (End of Job).
+constexpr const char* kSessionKeys =
     "12ynny43"
     "1\r"
+    "2\r"
     "3\r";
+// With no more records than variables the stepping stops at the
+// degrees-of-freedom error, before any table, and the job goes back to the
+// model menu: 5 (End of Job) there.
+constexpr const char* kShortSessionKeys =
+    "12ynny43"
+    "1\r"
+    "5";
+// Main menu 4: End of Job at once.
+constexpr const char* kQuitKeys = "4";
+
+// What each kind of run must have shown for its time to count.
+constexpr const char* kEndQuestion = "Enter: 1 - more calc.";
+constexpr const char* kDegreesOfFreedom = "degrees of freedom";
+constexpr const char* kMainMenu = "4 - End of Job";
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -38,12 +63,11 @@ struct Measure {
   double seconds = 0;
   long peakKiB = 0;
   int status = -1;
-  bool reachedEnd = false;
+  std::string screen;  // what the run wrote
 };
 
 Measure RunOnce(const fs::path& folder) {
   const fs::path keys = folder / "keys.txt";
-  WriteFile(keys, kKeys);
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
@@ -63,45 +87,104 @@ Measure RunOnce(const fs::path& folder) {
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   m.peakKiB = usage.ru_maxrss;
   m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  // A run counts only when it reached the end question of the regression.
   std::ifstream screen(folder / "screen.txt", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(screen)),
-                         std::istreambuf_iterator<char>());
-  m.reachedEnd = text.find("Enter: 1 - more calc.") != std::string::npos;
+  m.screen.assign(std::istreambuf_iterator<char>(screen), std::istreambuf_iterator<char>());
   return m;
 }
+
+// A folder with the configuration, the keys and, for a session, the first
+// `records` records of the largest data and the largest model.
+fs::path PrepareFolder(const fs::path& root, const std::string& name, int records) {
+  const fs::path folder = root / name;
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(REGSTEP_DEMO_DIR) / "korval.cfg", folder / "korval.cfg");
+  WriteFile(folder / "loads.dat", "");
+  if (records > 0) {
+    regstep::bench::WriteLargestData(folder.string(), records);
+    WriteFile(folder / "model.dat", regstep::bench::LargestModelFile());
+    WriteFile(folder / "keys.txt",
+              records > regstep::kMaxRegressionVars ? kSessionKeys : kShortSessionKeys);
+  } else {
+    regstep::bench::WriteLargestData(folder.string(), 1);
+    WriteFile(folder / "model.dat", "   0\r\n");
+    WriteFile(folder / "keys.txt", kQuitKeys);
+  }
+  return folder;
+}
+
+struct Series {
+  std::string name;
+  int records;  // 0: the session that only quits
+  const char* mustShow;
+  fs::path folder;
+  std::vector<double> seconds, peakKiB;
+  int failures = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  using regstep::bench::Median;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
   std::string pattern = (fs::temp_directory_path() / "regstep-process-XXXXXX").string();
-  const fs::path folder = mkdtemp(pattern.data());
-  fs::copy_file(fs::path(REGSTEP_DEMO_DIR) / "korval.cfg", folder / "korval.cfg");
-  regstep::bench::WriteLargestData(folder.string());
-  WriteFile(folder / "loads.dat", "");
-  WriteFile(folder / "model.dat", regstep::bench::LargestModelFile());
+  const fs::path root = mkdtemp(pattern.data());
 
-  double best = 1e9;
-  long peak = 0;
-  int failures = 0;
-  for (int r = 0; r < runs; ++r) {
-    const Measure m = RunOnce(folder);
-    std::printf("run %d: %.1f ms, peak %ld KiB, exit status %d\n", r + 1, m.seconds * 1e3,
-                m.peakKiB, m.status);
-    if (m.status != 0 || !m.reachedEnd) ++failures;
-    best = std::min(best, m.seconds);
-    peak = std::max(peak, m.peakKiB);
+  std::vector<Series> series = {
+      {"start-up, End of Job at once", 0, kMainMenu, {}, {}, {}, 0},
+      {"10 records (degrees of freedom)", 10, kDegreesOfFreedom, {}, {}, {}, 0},
+      {"100 records", 100, kEndQuestion, {}, {}, {}, 0},
+      {"1000 records", regstep::bench::kRecords, kEndQuestion, {}, {}, {}, 0}};
+  for (Series& s : series)
+    s.folder = PrepareFolder(root, "r" + std::to_string(s.records), s.records);
+  const Series& largest = series.back();
+  const std::string spare = (largest.folder / "spare.dat").string();
+  const std::string loads = (largest.folder / "loads.dat").string();
+  const std::string limitLoads = (root / "limit-loads.dat").string();
+  std::vector<double> limits;
+
+  volatile double sink = 0;
+  for (int r = 0; r < rounds; ++r) {
+    for (Series& s : series) {
+      const Measure m = RunOnce(s.folder);
+      s.seconds.push_back(m.seconds);
+      s.peakKiB.push_back(static_cast<double>(m.peakKiB));
+      if (m.status != 0 || m.screen.find(s.mustShow) == std::string::npos) ++s.failures;
+    }
+    // The largest session's stages at their limits: two passes writing
+    // loads.dat, two tables read back from it.
+    limits.push_back(regstep::bench::SecondsOf([&] {
+      for (int run = 0; run < 2; ++run) {
+        sink = sink + regstep::bench::LimitPass(spare, 50, 40, limitLoads);
+        sink = sink + regstep::bench::LimitTable(loads, regstep::bench::kRecords, 40);
+      }
+    }));
   }
-  std::printf("best %.1f ms, peak resident %.2f MiB over %d runs\n", best * 1e3, peak / 1024.0,
-              runs);
+
+  std::printf("medians of %d interleaved rounds\n", rounds);
+  std::printf("%-32s %10s %12s\n", "session", "wall", "peak RSS");
+  int failures = 0;
+  for (const Series& s : series) {
+    std::printf("%-32s %7.1f ms %8.0f KiB\n", s.name.c_str(), Median(s.seconds) * 1e3,
+                Median(s.peakKiB));
+    failures += s.failures;
+  }
+  const double startup = Median(series.front().seconds);
+  const double beyond = Median(largest.seconds) - startup;
+  const double limit = Median(limits);
+  const double ratio = beyond / limit;
+  std::printf(
+      "largest session beyond start-up %.1f ms, sum of stage limits %.1f ms: ratio %.2f "
+      "(target 1.50 %s)\n",
+      beyond * 1e3, limit * 1e3, ratio, ratio <= 1.5 ? "met" : "NOT met");
+  const double growth = Median(largest.peakKiB) / Median(series[1].peakKiB) - 1;
+  std::printf("peak RSS from 10 to 1000 records: %+.1f %% (target at most 5 %% %s)\n", growth * 100,
+              growth <= 0.05 ? "met" : "NOT met");
   if (failures > 0) {
     std::printf(
-        "a run did not reach the end question or its status was not 0; the screen of the last is "
-        "in %s\n",
-        (folder / "screen.txt").c_str());
+        "a run did not reach the end question or its status was not 0; the screens are in %s\n",
+        root.c_str());
     return 1;
   }
-  fs::remove_all(folder);
+  fs::remove_all(root);
   return 0;
 }
