@@ -54,15 +54,11 @@ bool ReadsAsEndRecord(const double* values, int n) {
 }
 
 std::string FormatObservationLine(const double* values, int n) {
+  // A value that fills its field (20 characters or more) would run into the
+  // value before it, making one malformed token: AppendFigure keeps them
+  // apart.
   std::string line;
-  for (int i = 0; i < n; ++i) {
-    const std::string field = FormatFixed(values[i], kFieldWidth, kDecimals);
-    // A value that fills its field (20 characters or more) has no leading
-    // blank and would run into the value before it, making one malformed
-    // token: keep them apart.
-    if (i > 0 && field.front() != ' ') line += ' ';
-    line += field;
-  }
+  for (int i = 0; i < n; ++i) AppendFigure(line, FormatFixed(values[i], kFieldWidth, kDecimals));
   return line;
 }
 

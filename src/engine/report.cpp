@@ -112,10 +112,14 @@ std::vector<std::string> StepLines(const StepRecord& record) {
   lines.emplace_back("                 OF COEFF");
   for (int j = 0; j < st.p; ++j) {
     const CoefficientRow& row = st.inRegression[j];
-    lines.push_back(FormatInteger(row.variable, 2) + " " +
-                    FormatScientificOrStars(row.coefficient, kScientificWidth) + " " +
-                    FormatScientificOrStars(row.standardError, kScientificWidth) +
-                    FormatFixedOrStars(row.tValue, 12, 4) + FormatFixedOrStars(row.beta, 12, 4));
+    // The t value follows the standard error and the beta the t value with
+    // nothing between: one that fills its field is kept apart.
+    std::string line = FormatInteger(row.variable, 2) + " " +
+                       FormatScientificOrStars(row.coefficient, kScientificWidth) + " " +
+                       FormatScientificOrStars(row.standardError, kScientificWidth);
+    AppendFigure(line, FormatFixedOrStars(row.tValue, 12, 4));
+    AppendFigure(line, FormatFixedOrStars(row.beta, 12, 4));
+    lines.push_back(line);
   }
   return lines;
 }

@@ -20,12 +20,15 @@ double Estimate(const StepStatistics& statistics, const ModelRecord& model) {
 }
 
 std::string ResidualRow(int k, int nv, double estimate, const ModelRecord& model) {
+  // Every figure of the row follows another: one that fills its field is
+  // kept apart from the one before it.
   const double actual = model.X(nv);
-  std::string line = FormatInteger(k, 3) + FormatFixedOrStars(actual, 9, 3) +
-                     FormatFixedOrStars(estimate, 10, 3) +
-                     FormatFixedOrStars(actual - estimate, 10, 3);
+  std::string line = FormatInteger(k, 3);
+  AppendFigure(line, FormatFixedOrStars(actual, 9, 3));
+  AppendFigure(line, FormatFixedOrStars(estimate, 10, 3));
+  AppendFigure(line, FormatFixedOrStars(actual - estimate, 10, 3));
   const int q = ResidualColumns(nv);
-  for (int i = 1; i <= q; ++i) line += FormatFixedOrStars(model.X(i), 12, 4);
+  for (int i = 1; i <= q; ++i) AppendFigure(line, FormatFixedOrStars(model.X(i), 12, 4));
   return line;
 }
 

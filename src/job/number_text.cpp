@@ -116,6 +116,14 @@ std::string NextToken(CharSource& source) {
 
 }  // namespace
 
+void AppendFigure(std::string& line, const std::string& figure) {
+  // A figure ends in a digit, or in "*" when it could not be formed.
+  const auto endsFigure = [](char ch) { return (ch >= '0' && ch <= '9') || ch == '*'; };
+  const bool fills = !figure.empty() && figure.front() != ' ';
+  if (fills && !line.empty() && endsFigure(line.back())) line += ' ';
+  line += figure;
+}
+
 std::string RightAlign(const std::string& text, int width) {
   if (width <= 0 || text.size() >= static_cast<std::size_t>(width)) return text;
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;

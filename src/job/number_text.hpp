@@ -45,6 +45,10 @@ std::string FormatFixed(double value, int width, int decimals);
 std::string FormatScientific(double value, int width);
 // Right-aligns text in width columns (a longer text is returned whole).
 std::string RightAlign(const std::string& text, int width);
+// Appends a number's text to a line of figures. A text that fills or
+// overflows its field has no leading blank; standing right after another
+// figure it would read as one number with it, so it gets one blank first.
+void AppendFigure(std::string& line, const std::string& figure);
 
 double ReadRealToken(CharSource& source);
 int16_t ReadIntegerToken(CharSource& source);

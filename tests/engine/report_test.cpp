@@ -153,7 +153,9 @@ TEST(StepBlock, DeletionNegativeFTwoDigitVariablesAndStars) {
   EXPECT_EQ(lines[6], "          Adjusted for D.F. = **********");
   EXPECT_EQ(lines[7].substr(0, 15), "F-value(12,30)=");
   EXPECT_EQ(lines[8], "F-to-Enter-Remove value =   -1.66");
-  EXPECT_EQ(lines[12], "23 -1.23456E-05  4.24264E-01************      0.9648");
+  // The stars fill the t value's field: a blank keeps them off the figure
+  // before.
+  EXPECT_EQ(lines[12], "23 -1.23456E-05  4.24264E-01 ************      0.9648");
 }
 
 TEST(StepBlock, AWideNumberWidensTheLine) {
@@ -163,6 +165,35 @@ TEST(StepBlock, AWideNumberWidensTheLine) {
   const auto lines = StepLines(record);
   EXPECT_EQ(lines[7], "F-value( 1, 2)=123456789.5000           (Sequential F-test)");
   EXPECT_EQ(lines[9], "Constant term=-98765432.2500");
+}
+
+TEST(StepBlock, FiguresThatFillTheirFieldNeverTouchTheFigureBefore) {
+  struct Case {
+    const char* name;
+    double tValue, beta;
+    std::string row;
+  };
+  // The standard error 4.24264E-01 ends at column 28; the t value and the
+  // beta take 12 columns each and get a blank only when they fill them.
+  const Case cases[] = {
+      {"both fit", -2.5, 0.9648, " 1  1.00000E+00  4.24264E-01     -2.5000      0.9648"},
+      {"t fills", 1234567.25, 0.5, " 1  1.00000E+00  4.24264E-01 1234567.2500      0.5000"},
+      {"t overflows", -12345678.5, 0.5, " 1  1.00000E+00  4.24264E-01 -12345678.5000      0.5000"},
+      {"beta fills after a t that fits", 2.0, -123456.7891,
+       " 1  1.00000E+00  4.24264E-01      2.0000 -123456.7891"},
+      {"both fill", 1234567.25, 7654321.5,
+       " 1  1.00000E+00  4.24264E-01 1234567.2500 7654321.5000"},
+  };
+  for (const Case& c : cases) {
+    StepRecord record = SimpleRegressionStep();
+    CoefficientRow& row = record.statistics.inRegression[0];
+    row.variable = 1;
+    row.coefficient = 1.0;
+    row.standardError = 0.424264;
+    row.tValue = c.tValue;
+    row.beta = c.beta;
+    EXPECT_EQ(StepLines(record)[12], c.row) << c.name;
+  }
 }
 
 TEST(EndLines, Texts) {

@@ -87,6 +87,26 @@ TEST(ResidualTable, RowsByHand) {
   EXPECT_EQ(ResidualRow(12, 1, 2.385, model), " 12    2.385     2.385     0.000");
 }
 
+TEST(ResidualTable, FiguresThatFillTheirFieldNeverTouchTheFigureBefore) {
+  // The first Longley year: employment 60323 fills the 9 columns of the
+  // actual value, GNP 234289 fits its 12; then a variable of 12 characters.
+  StepStatistics final;
+  final.constantTerm = 60055.66;
+  ModelRecord model;
+  model.X(1) = 83.0;
+  model.X(2) = 234289.0;
+  model.X(3) = 2356.0;
+  model.X(4) = 1234567.5;
+  model.X(5) = 60323.0;
+  EXPECT_EQ(ResidualRow(1, 5, Estimate(final, model), model),
+            "  1 60323.000 60055.660   267.340     83.0000 234289.0000"
+            "   2356.0000 1234567.5000");
+  // A residual that fills its field after an estimate that fills its own.
+  model.X(2) = -1.0;
+  EXPECT_EQ(ResidualRow(12, 2, -123456.0, model),
+            " 12   -1.000 -123456.000 123455.000     83.0000");
+}
+
 // The job's answer replaces the model's flag for good; the table needs the
 // records that the pass kept.
 TEST(ResidualTable, TheJobAnswerDecides) {
@@ -285,7 +305,7 @@ TEST(RegressionRun, PerfectFitShowsAsterisksForWhatCannotBeFormed) {
   EXPECT_NE(printed.find("Multiple correlation coefficient = 1.000\r\n"), std::string::npos);
   EXPECT_NE(printed.find("F-value( 1, 3)=************"), std::string::npos);
   EXPECT_NE(printed.find("F-to-Enter-Remove value = *******\r\n"), std::string::npos);
-  EXPECT_NE(printed.find(" 1  2.00000E+00  0.00000E+00************      1.0000\r\n"),
+  EXPECT_NE(printed.find(" 1  2.00000E+00  0.00000E+00 ************      1.0000\r\n"),
             std::string::npos);
 }
 

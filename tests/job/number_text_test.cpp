@@ -175,6 +175,30 @@ TEST(RightAlign, PadsOnTheLeftAndNeverCuts) {
   EXPECT_EQ(RightAlign("x", -4), "x");
 }
 
+TEST(AppendFigure, ABlankOnlyWhereAFullFieldMeetsAFigure) {
+  struct Case {
+    const char* line;
+    const char* figure;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"", "60323.000", "60323.000"},         // nothing before
+      {"  1", "60323.000", "  1 60323.000"},  // fills, after a digit
+      {"  1", "  4.200", "  1  4.200"},       // its own blanks
+      {"12", "-3.5", "12 -3.5"},              // the sign would read as a minus
+      {"****", "12", "**** 12"},              // stars are a figure too
+      {"VAR(", "10", "VAR(10"},               // no figure before
+      {"Constant term=", "-98765.25", "Constant term=-98765.25"},
+      {"1 ", "23", "1 23"},
+      {"7", "", "7"},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.line;
+    AppendFigure(line, c.figure);
+    EXPECT_EQ(line, c.joined) << c.line << " + " << c.figure;
+  }
+}
+
 TEST(NotANumber, FillsTheFieldWithAsterisks) {
   const double values[] = {std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::infinity(),
