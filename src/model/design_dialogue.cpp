@@ -47,6 +47,8 @@ constexpr const char* kTotalPrompt = "Total number of independent variables in t
 constexpr const char* kConstantsCountPrompt = "Enter no. of constants :   ";
 constexpr const char* kConstantsPrompt = "Enter all constants :  ";
 constexpr const char* kStorePrompt = "Store the model ?   Y/[N]  ";
+constexpr const char* kNewStoreNotice =
+    "model.dat was missing: a new model.dat now holds this model.";
 
 constexpr const char* kGapMessage = "The positions must be given without a gap: X, then Z, then W.";
 
@@ -329,10 +331,15 @@ void DesignDialogue(ModelContext context) {
   console.write(kStorePrompt);
   if (console.askYesDefaultNo()) {
     std::string refusal;
-    if (!StoreModel(cards, context.files.modelFileName, context.files.workFile, &refusal)) {
+    bool createdStore = false;
+    if (!StoreModel(cards, context.files.modelFileName, context.files.workFile, &refusal,
+                    &createdStore)) {
       console.writeLine();
       console.writeLine(refusal);
       console.waitForKey();
+    } else if (createdStore) {
+      console.writeLine();
+      console.writeLine(kNewStoreNotice);
     }
   }
 }

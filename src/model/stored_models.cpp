@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "job/file_identity.hpp"
 #include "job/number_text.hpp"
 #include "model/model_file_contents.hpp"
 
@@ -149,16 +150,24 @@ void WriteStoredModel(TextFile& file, const ControlCards& cards) {
 }
 
 bool StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
-                std::string* refusal) {
-  TextFile modelFile(modelFileName);
-  modelFile.openRead();
+                std::string* refusal, bool* createdStore) {
+  // A model file that is not there is an empty store: the model just
+  // designed would otherwise be lost with a run-time error. A file that is
+  // there but cannot be read still ends the program, untouched.
+  const bool newStore = NothingNamed(modelFileName);
+  if (createdStore) *createdStore = newStore;
   workFile.openWrite();
-  // Every model the file holds is copied, whatever its count line says: a
-  // count below 0 or above the models there would drop them or add empty
-  // ones. A malformed number stops the store here, before the model file is
-  // touched.
-  const ModelFileContents contents = ReadModelFile(modelFile);
-  modelFile.close();
+  ModelFileContents contents;
+  if (!newStore) {
+    TextFile modelFile(modelFileName);
+    modelFile.openRead();
+    // Every model the file holds is copied, whatever its count line says: a
+    // count below 0 or above the models there would drop them or add empty
+    // ones. A malformed number stops the store here, before the model file
+    // is touched.
+    contents = ReadModelFile(modelFile);
+    modelFile.close();
+  }
   const int count = static_cast<int>(contents.models.size()) + 1;
   if (count > std::numeric_limits<int16_t>::max()) {
     if (refusal)

@@ -34,8 +34,10 @@ void WriteStoredModel(TextFile& file, const ControlCards& cards);
 // earlier models keep their order and numbers, rewritten in the standard
 // layout. The model file is replaced as a whole, so any failure leaves it as
 // it was. False (with *refusal) when the file cannot take one more model.
+// A model file that is not there is created holding this one model
+// (*createdStore is then true).
 bool StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
-                std::string* refusal = nullptr);
+                std::string* refusal = nullptr, bool* createdStore = nullptr);
 
 // Lists the stored models, reads the choice, leaves the model in the cards.
 // False when nothing can be selected (the caller goes back to the model menu):

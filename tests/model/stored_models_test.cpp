@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,14 +137,39 @@ TEST_F(StoreTest, MalformedOldModelLeavesTheFileAsItWasAndNoTemporary) {
   EXPECT_EQ((std::vector<std::string>{"model.dat", "work.fil"}), dir.list());
 }
 
-TEST_F(StoreTest, MissingModelFileIsFileNotFound) {
-  try {
-    StoreModel(NoConstantModel(), modelFile(), work);
-    FAIL() << "no error for a missing model file";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(kFileNotFound, error.code());
+TEST_F(StoreTest, AMissingModelFileBecomesAStoreOfThisModel) {
+  bool created = false;
+  ASSERT_TRUE(StoreModel(TwoConstantModel(), modelFile(), work, nullptr, &created));
+  EXPECT_TRUE(created);
+  EXPECT_EQ(Crlf(Join({"   1"}, kTwoConstantLines)), dir.read("model.dat"));
+  EXPECT_EQ((std::vector<std::string>{"model.dat", "work.fil"}), dir.list());
+  // The next store finds it there.
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work, nullptr, &created));
+  EXPECT_FALSE(created);
+  EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
+}
+
+// A model file that is there but cannot be opened (here a folder of that
+// name), or a missing folder on its path, still ends with the run-time error.
+TEST_F(StoreTest, AModelFileThatCannotBeOpenedIsARunTimeError) {
+  struct Case {
+    const char* what;
+    std::string name;
+    int code;
+  };
+  std::filesystem::create_directory(dir.file("folder.dat"));
+  const Case cases[] = {{"a folder", dir.file("folder.dat"), kAccessDenied},
+                        {"a missing folder", dir.file("none") + "/model.dat", kPathNotFound}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      StoreModel(NoConstantModel(), c.name, work);
+      ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(c.code, error.code());
+    }
   }
-  EXPECT_FALSE(dir.exists("model.dat"));
+  EXPECT_EQ((std::vector<std::string>{"folder.dat", "work.fil"}), dir.list());
 }
 
 TEST_F(StoreTest, ModelTooLargeToSelectIsStillCopiedWhole) {

@@ -92,8 +92,9 @@ std::vector<BadInput> BadInputs() {
       {"loads.dat missing", remove("loads.dat"), "2", 2, "loads.dat", nullptr},
       {"model.dat missing at the choice of a stored model", remove("model.dat"), kPresetJob + "43",
        2, "model.dat", nullptr},
-      {"model.dat missing at the store of a designed model", remove("model.dat"),
-       kPresetJob + "41Line\rn2\r2\r0\r0\r1\r0\r1\r0\ry", 2, "model.dat", nullptr},
+      {"model.dat unreadable at the store of a designed model", none,
+       kPresetJob + "41Line\rn2\r2\r0\r0\r1\r0\r1\r0\ry", 5, "model.dat",
+       [] { return FailFirst(FileOperation::kOpen, "model.dat", EACCES); }},
       {"a word for the counts of a keyboard entry", none,
        "11nnn"
        "two 2\r",

@@ -3,6 +3,7 @@
 // Norris line's certified coefficient.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +63,28 @@ TEST(StoredModelSessionTest, StoredModelRunsLikeTheDesignedOne) {
               run.find(" 1  1.00212E+00  4.29797E-04   2331.6058      1.0000\r\n"))
         << run;
   }
+}
+
+// No model.dat at the store question: a new one is made holding the model
+// just designed, one line says so, and the model runs and can be chosen
+// again.
+TEST(StoredModelSessionTest, AMissingStoreIsCreatedWithTheDesignedModel) {
+  TempDir dir;
+  PrepareFolder(dir, ReadReferenceFile("norris.dat"));
+  std::filesystem::remove(dir.file("model.dat"));
+  const std::string job = std::string("1") + "2" + "y" + "y" + "n" + "n";
+  const std::string design = std::string("41") + "Norris line\r" + "n" + "2\r" + "2\r0\r0\r1\r" +
+                             "0\r" + "1\r" + "0\r" + "y";
+  const SessionResult result = RunSession(dir, job + design + "1\r" + "43" + "1\r" + "3\r");
+  ASSERT_EQ(0, result.status) << result.transcript();
+  EXPECT_NE(std::string::npos,
+            result.transcript().find(
+                "\r\nmodel.dat was missing: a new model.dat now holds this model.\r\n"))
+      << result.transcript();
+  EXPECT_EQ(Crlf({"   1", "Norris line", "   0    2    2    2    0   4.200   4.000",
+                  "   1   1   2   0", "   1   2   1   0"}),
+            dir.read("model.dat"));
+  EXPECT_EQ(2u, Runs(result.printer).size()) << result.printer;
 }
 
 // Nothing to select: one line, a key, and the model menu again, where End of
