@@ -1,6 +1,9 @@
 // Start-up, the main menu, job start and the regression job loop.
 #include "job/job_control.hpp"
 
+#include <string>
+
+#include "job/file_identity.hpp"
 #include "job/runtime_error.hpp"
 
 namespace regstep {
@@ -46,15 +49,44 @@ void CloseIfOpen(TextFile& file) {
   if (file.isOpen()) file.close();
 }
 
-// A data-file regression job may name its own observation file.
+constexpr const char* kDataFilePrompt = "Enter path + name of the data file :  ";
+constexpr const char* kDataFileIsLoads =
+    " That file is loads.dat, which every run empties first: name another.";
+constexpr const char* kEntryIntoLoads =
+    " spare.dat is the same file as loads.dat, which every run empties first.";
+
+// A run reads its observation file while it rewrites loads.dat from the
+// start: were they one file (by any path or link), the observations would be
+// gone before the first was read. Says so in one line when they are (on a
+// line of its own: the line the cursor is on is ended first when it is not
+// empty).
+bool RefusedAsLoads(Console& console, const JobFiles& files, const std::string& name,
+                    const char* refusal, bool endLineFirst = false) {
+  if (!SameFile(name, files.transformedFileName)) return false;
+  if (endLineFirst) console.writeLine();
+  console.writeLine(refusal);
+  return true;
+}
+
+// A data-file regression job may name its own observation file. The preset
+// file, when it is loads.dat, cannot be used either: the name is asked for.
 void AskDataFile(Console& console, JobFiles& files) {
   console.blankLine();
   console.write("Use preset input file (SPARE.DAT) ?   [Y]/N  ");
-  if (console.askYesDefaultYes()) return;
-  console.blankLine();
-  console.blankLine();
-  console.write("Enter path + name of the data file :  ");
-  files.observationFileName = console.readTextLine();
+  if (console.askYesDefaultYes()) {
+    if (!RefusedAsLoads(console, files, files.observationFileName, kDataFileIsLoads, true)) {
+      return;
+    }
+  } else {
+    console.blankLine();
+    console.blankLine();
+  }
+  std::string name;
+  do {
+    console.write(kDataFilePrompt);
+    name = console.readTextLine();
+  } while (RefusedAsLoads(console, files, name, kDataFileIsLoads));
+  files.observationFileName = name;
   files.observationFile.close();
   files.observationFile.setName(files.observationFileName);
   files.observationFile.openRead();
@@ -117,6 +149,12 @@ void RunJob(int jobKind, JobControlState& state, Console& console, const JobServ
   AskJobOptions(console, state.options, state.files);
   switch (state.options.inputSource) {
     case kInputKeyboard:
+      // Keyboard entry writes spare.dat; the first run would empty it again.
+      if (RefusedAsLoads(console, state.files, state.files.observationFileName, kEntryIntoLoads)) {
+        console.writeLine(" Press any key");
+        console.waitForKey();
+        return;
+      }
       services.keyboardEntry();
       state.files.observationFile.openRead();
       RegressionJobLoop(state.files, services);

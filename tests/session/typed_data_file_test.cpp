@@ -2,6 +2,11 @@
 // name that cannot be opened ends the job with a run-time error naming it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "support/session.hpp"
 
 namespace regstep::test {
@@ -27,6 +32,76 @@ TEST(TypedDataFile, NamesThatCannotBeOpenedAreNamedInTheErrorLine) {
                                                                    << result.transcript();
   }
 }
+
+// loads.dat is emptied at the start of every run, before the observation
+// file is read: named as the data file, by any path or link, it is refused
+// in one line and the name asked for again, and loads.dat keeps its bytes.
+struct LoadsCase {
+  const char* name;
+  std::function<void(const TempDir&)> lay;  // after the folder is laid
+  std::string keys;                         // from the main menu on
+  int status;                               // keys run out (161), or End of Job
+  const char* line;                         // the one line of the refusal
+  int prompts;                              // data-file prompts shown
+};
+
+const std::string kLoadsBytes = Crlf({"              1.0000              2.0000"});
+const char* const kTypedIsLoads =
+    " That file is loads.dat, which every run empties first: name another.";
+
+void SymbolicLink(const TempDir& dir, const char* from, const char* to) {
+  std::filesystem::remove(dir.file(from));
+  std::filesystem::create_symlink(to, dir.file(from));
+}
+
+std::vector<LoadsCase> LoadsCases() {
+  auto none = [](const TempDir&) {};
+  return {
+      {"TypedAsItIs", none, "12nloads.dat\r", 161, kTypedIsLoads, 2},
+      {"ThroughAnotherPath", none, "12n./loads.dat\r", 161, kTypedIsLoads, 2},
+      {"WithABackslash", none, "12n.\\loads.dat\r", 161, kTypedIsLoads, 2},
+      {"ThroughALink", [](const TempDir& dir) { SymbolicLink(dir, "link.dat", "loads.dat"); },
+       "12nlink.dat\r", 161, kTypedIsLoads, 2},
+      {"ThroughAHardLink",
+       [](const TempDir& dir) {
+         std::filesystem::create_hard_link(dir.file("loads.dat"), dir.file("hard.dat"));
+       },
+       "12nhard.dat\r", 161, kTypedIsLoads, 2},
+      {"TwiceThenAnotherFile", none, "12nloads.dat\rloads.dat\rspare.dat\rnnn5", 0, kTypedIsLoads,
+       3},
+      {"PresetIsALinkToLoads",
+       [](const TempDir& dir) { SymbolicLink(dir, "spare.dat", "loads.dat"); }, "12y", 161,
+       kTypedIsLoads, 1},
+      {"KeyboardEntryIntoALinkToLoads",
+       [](const TempDir& dir) { SymbolicLink(dir, "spare.dat", "loads.dat"); }, "11nnnx4", 0,
+       " spare.dat is the same file as loads.dat, which every run empties first.", 0},
+  };
+}
+
+class DataFileIsLoads : public ::testing::TestWithParam<LoadsCase> {};
+
+TEST_P(DataFileIsLoads, IsRefusedInOneLineAndLoadsKeepsItsBytes) {
+  const LoadsCase& c = GetParam();
+  TempDir dir;
+  PrepareFolder(dir);
+  dir.write("loads.dat", kLoadsBytes);
+  c.lay(dir);
+  const SessionResult result = RunSession(dir, c.keys);
+  EXPECT_EQ(result.status, c.status) << result.transcript();
+  const std::string transcript = result.transcript();
+  EXPECT_NE(transcript.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos)
+      << transcript;
+  size_t prompts = 0;
+  for (size_t at = transcript.find("Enter path + name of the data file :  ");
+       at != std::string::npos; at = transcript.find("Enter path + name", at + 1)) {
+    ++prompts;
+  }
+  EXPECT_EQ(prompts, static_cast<size_t>(c.prompts)) << transcript;
+  EXPECT_EQ(dir.read("loads.dat"), kLoadsBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileIsLoads, ::testing::ValuesIn(LoadsCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace regstep::test
