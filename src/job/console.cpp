@@ -23,18 +23,6 @@ char UpperCase(char ch) {
 // A wrong answer is shown in its line with at most this many characters.
 constexpr size_t kShownTokenLength = 20;
 
-// The token as its line shows it: a longer one is cut and ends in "...", so
-// the line fits the screen; a byte outside printable ASCII shows as "?".
-std::string ShownToken(const std::string& token) {
-  std::string shown;
-  for (const char ch : token) {
-    const auto code = static_cast<unsigned char>(ch);
-    shown.push_back(code < ' ' || code > '~' ? '?' : ch);
-  }
-  if (shown.size() > kShownTokenLength) shown = shown.substr(0, kShownTokenLength - 3) + "...";
-  return shown;
-}
-
 // An optional sign and decimal digits: an integer whatever its size.
 bool IsIntegerText(const std::string& token) {
   const size_t digits = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
@@ -46,7 +34,7 @@ bool IsIntegerText(const std::string& token) {
 // Empty when the token is a number of the kind asked (value set); else the
 // line that says what is wrong with it.
 std::string NumberFault(const std::string& token, bool integer, double& value) {
-  const std::string shown = ShownToken(token);
+  const std::string shown = ShownText(token, kShownTokenLength);
   if (!integer) {
     if (ParseRealToken(token, value)) return {};
     return " Not a number: " + shown + ".";
@@ -63,6 +51,16 @@ std::string NumberFault(const std::string& token, bool integer, double& value) {
 }
 
 }  // namespace
+
+std::string ShownText(const std::string& typed, size_t most) {
+  std::string shown;
+  for (const char ch : typed) {
+    const auto code = static_cast<unsigned char>(ch);
+    shown.push_back(code < ' ' || code > '~' ? '?' : ch);
+  }
+  if (shown.size() > most && most > 3) shown = shown.substr(0, most - 3) + "...";
+  return shown;
+}
 
 // The typed lines as one stream of characters for the token reader: the
 // pending typed line followed by its CR; when it is used up, the next typed

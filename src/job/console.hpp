@@ -19,6 +19,11 @@ namespace regstep {
 
 constexpr int kMaxTypedLine = 126;
 
+// A typed answer as a line that refuses it shows it: at most `most`
+// characters (a longer one cut, ending in "..."), so the line fits the
+// screen; a byte outside printable ASCII shows as "?".
+std::string ShownText(const std::string& typed, size_t most);
+
 class Console {
  public:
   Console(Screen& screen, Terminal& terminal, PrinterDevice& printer);

@@ -7,11 +7,11 @@
 // legend window (highlight background, text in the configured background
 // colour) with the legend on rows 18..23; rows 6..16 the entry window, where
 // each entry is asked. Answers that no run could use (a gap in the positions,
-// counts or variable numbers beyond the storage, an entry reading a variable
-// no earlier entry computes, a total naming a variable no entry computes,
-// fewer constants than the entries use) are refused at once with one line and
-// asked again, so the dialogue always ends with a model that can run and the
-// user never loses the rest of it.
+// counts or variable numbers beyond the storage, an operator text that names
+// no operator, an entry reading a variable no earlier entry computes, a total naming a variable no
+// entry computes, fewer constants than the entries use) are refused at once with one line and asked
+// again, so the dialogue always ends with a model that can run and the user never loses the rest of
+// it.
 #include "model/design_dialogue.hpp"
 
 #include <array>
@@ -73,6 +73,23 @@ constexpr int kLegendStartRow = 17;                     // of the legend window
 void PutAt(std::string& line, int column, const std::string& text) {
   if (static_cast<int>(line.size()) < column - 1) line.resize(column - 1, ' ');
   line += text;
+}
+
+// A code no mnemonic has: what MatchOperator gives back for a text that
+// names no operator.
+constexpr int kNoOperator = 0;
+// The typed text shown in a refusal at most this long, so the line fits.
+constexpr size_t kShownOperatorLength = 20;
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string NoOperatorNotice(const std::string& text) {
+  if (text.empty()) return "no operator typed; see the legend.";
+  return ShownText(text, kShownOperatorLength) + " is not an operator; see the legend.";
 }
 
 std::string Range(int low, int high) {
@@ -244,11 +261,15 @@ void AskOwnEntries(ModelContext& context) {
     console.prompt(kNewPrompt);
     entry.newVariable = console.answerInteger();
     console.write(kOperatorPrompt);
-    const std::string text = console.readTextLine();
+    const std::string text = Trimmed(console.readTextLine());
     entry.code = static_cast<int16_t>(MatchOperator(context.mnemonics, text, cards.entry(i).code));
     console.prompt(kSecondPrompt);
     entry.second = console.answerInteger();
-    notice = EntryFault(entry, cards.NVAL, Computed(cards));
+    // A text that names no operator would leave the entry's code as it is, a
+    // move from the record, and the model would silently copy a raw value:
+    // the entry is refused like any other that no run could use.
+    const bool named = MatchOperator(context.mnemonics, text, kNoOperator) != kNoOperator;
+    notice = named ? EntryFault(entry, cards.NVAL, Computed(cards)) : NoOperatorNotice(text);
     if (!notice.empty()) {
       notice = "Entry " + std::to_string(i) + " not taken: " + notice;
       continue;

@@ -242,9 +242,9 @@ TEST(DesignDialogueTest, OperatorTexts) {
     int code;
   };
   const Case cases[] = {
-      {"+K", kOpAddConst},   {"+k", kOpAddConst},   {"LOG", kOpLog},    {"log", kOpLog},
-      {"Log", kOpMoveInput}, {" +V", kOpMoveInput}, {"", kOpMoveInput}, {"sqrt", kOpSqrt},
-      {">", kOpMoveVar},     {">>", kOpMoveInput},  {"^K", kOpPower},   {"-", kOpNegative},
+      {"+K", kOpAddConst}, {"+k", kOpAddConst}, {"LOG", kOpLog},   {"log", kOpLog},
+      {" +V ", kOpAddVar}, {"sqrt", kOpSqrt},   {">", kOpMoveVar}, {">>", kOpMoveInput},
+      {"^K", kOpPower},    {"-", kOpNegative},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("operator text \"") + c.text + "\"");
@@ -260,6 +260,43 @@ TEST(DesignDialogueTest, OperatorTexts) {
     EXPECT_EQ((Transformation{static_cast<int16_t>(c.code), 5, 1, 1}), rig.cards.entry(2));
     EXPECT_EQ(kMove(2, 2), rig.cards.entry(3));
     EXPECT_EQ(3, rig.cards.NTRAN);
+  }
+}
+
+// A text that names no operator (mixed case is no mnemonic) would make the
+// entry a silent move from the record: the entry is refused, the legend
+// stays, and the entry is typed again.
+TEST(DesignDialogueTest, AnOperatorTextThatNamesNoOperatorIsAskedAgain) {
+  struct Case {
+    std::string text;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"Log", "Entry 2 not taken: Log is not an operator; see the legend."},
+      {"LN", "Entry 2 not taken: LN is not an operator; see the legend."},
+      {"", "Entry 2 not taken: no operator typed; see the legend."},
+      {"   ", "Entry 2 not taken: no operator typed; see the legend."},
+      {std::string(60, 'x'),
+       "Entry 2 not taken: xxxxxxxxxxxxxxxxx... is not an operator; see the legend."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    // X at 1, Y at 2; entry 2: X5 = log X1 after the refused try.
+    const std::string keys =
+        "Op\rn2\r1\r0\r0\r2\r1\r5\r" + c.text + "\r0\r" + "1\r5\rlog\r0\r" + "0\r1\r0\rn";
+    DialogueRig rig(keys);
+    RunDialogue(rig);
+    EXPECT_EQ((Transformation{kOpLog, 5, 1, 0}), rig.cards.entry(2));
+    EXPECT_EQ(kMove(2, 2), rig.cards.entry(3));
+    const Screen* again = rig.shownWhen(7, "Old variable #");
+    ASSERT_NE(nullptr, again);
+    const Screen* refused = nullptr;
+    for (const Screen& s : rig.terminal.screens())
+      if (s.rowTextTrimmed(6) == c.notice) refused = &s;
+    ASSERT_NE(nullptr, refused);
+    EXPECT_LE(std::string(c.notice).size(), 79u);
+    EXPECT_EQ(" CODE     MEANING            CODE    MEANING             CODE   MEANING",
+              refused->rowTextTrimmed(18));
   }
 }
 
@@ -338,7 +375,7 @@ TEST(DesignDialogueTest, EntryThatNoRunCouldUseIsAskedAgain) {
       {{"1", "51", "*V", "2"}, "The new variable must lie between 1 and 50."},
       {{"1", "0", "*V", "2"}, "The new variable must lie between 1 and 50."},
       {{"5", "6", ">>", "0"}, "A move from the record (>>) needs a position between 1 and 4."},
-      {{"5", "6", "Log", "0"}, "A move from the record (>>) needs a position between 1 and 4."},
+      {{"5", "6", "Log", "0"}, "Log is not an operator; see the legend."},
       {{"51", "6", "LOG", "0"}, "The old variable must lie between 1 and 50."},
       {{"1", "6", "/V", "0"}, "The second variable must lie between 1 and 50."},
       {{"1", "6", "+K", "13"}, "The constant must be one of K1 to K12."},
