@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -38,6 +39,13 @@ struct Replacement {
   std::string newContent;
   std::string spareDat;  // the observations the folder holds
 };
+
+// The content of a file that is not there, before or after.
+const std::string kNoFile = "(no file)";
+
+std::string ContentOf(const TempDir& dir, const std::string& name) {
+  return dir.exists(name) ? dir.read(name) : kNoFile;
+}
 
 const std::string kOldSpare = Crlf({"1 2", "3 4", "-2 0"});
 const std::string kRunSpare = Crlf({"1 2.1", "2 3.9", "3 6.2", "4 7.8", "5 10.1", "-2 0"});
@@ -78,6 +86,15 @@ std::vector<Replacement> Replacements() {
              "   1   1   2   0", "Norris line", "   0    2    2    2    0   4.200   4.000",
              "   1   1   2   0", "   1   2   1   0"}),
        kRunSpare},
+      // The same store with no model.dat yet: a new one holds the model.
+      {"store into a new model file", "model.dat",
+       "12ynnn"
+       "41Norris line\rn2\r2\r0\r0\r1\r0\r1\r0\ry"
+       "3\r",
+       kNoFile,
+       Crlf({"   1", "Norris line", "   0    2    2    2    0   4.200   4.000", "   1   1   2   0",
+             "   1   2   1   0"}),
+       kRunSpare},
       // Main menu 3: monochrome, data path "data\" typed, work path kept.
       {"save of the configuration", "korval.cfg",
        "3m"
@@ -91,6 +108,7 @@ std::vector<Replacement> Replacements() {
 void Lay(const TempDir& dir, const Replacement& r) {
   PrepareFolder(dir, r.spareDat);
   dir.write("model.dat", r.target == "model.dat" ? r.oldContent : Crlf({"   0"}));
+  if (r.oldContent == kNoFile) std::filesystem::remove(dir.file(r.target));
   if (r.target == "korval.cfg") dir.write("korval.cfg", r.oldContent);
 }
 
@@ -142,7 +160,7 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
         ++failedOperations[FileOperationName(firedOn)];
         SCOPED_TRACE("operation " + std::to_string(n) + ", a " + FileOperationName(firedOn));
 
-        const std::string after = dir.read(r.target);
+        const std::string after = ContentOf(dir, r.target);
         EXPECT_TRUE(after == r.oldContent || after == r.newContent) << after;
         for (const std::string& name : dir.list()) EXPECT_EQ(1u, kAllowedNames.count(name)) << name;
         if (result.status == 0) {
@@ -247,7 +265,7 @@ TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
       Lay(dir, r);
       const int status = RunBinary(dir, r.keys, std::chrono::microseconds(moment(random)));
       if (WIFSIGNALED(status)) ++killed;
-      const std::string after = dir.read(r.target);
+      const std::string after = ContentOf(dir, r.target);
       EXPECT_TRUE(after == r.oldContent || after == r.newContent) << "trial " << trial;
       oldKept += after == r.oldContent;
       newWhole += after == r.newContent;
