@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/session.hpp"
@@ -38,7 +39,8 @@ TEST(TypedDataFile, NamesThatCannotBeOpenedAreNamedInTheErrorLine) {
 // in one line and the name asked for again, and loads.dat keeps its bytes.
 struct LoadsCase {
   const char* name;
-  std::function<void(const TempDir&)> lay;  // after the folder is laid
+  std::function<bool(const TempDir&)> lay;  // after the folder is laid; false:
+                                            // the host cannot make the link
   std::string keys;                         // from the main menu on
   int status;                               // keys run out (161), or End of Job
   const char* line;                         // the one line of the refusal
@@ -49,31 +51,36 @@ const std::string kLoadsBytes = Crlf({"              1.0000              2.0000"
 const char* const kTypedIsLoads =
     " That file is loads.dat, which every run empties first: name another.";
 
-void SymbolicLink(const TempDir& dir, const char* from, const char* to) {
+bool SymbolicLink(const TempDir& dir, const char* from, const char* to) {
   std::filesystem::remove(dir.file(from));
-  std::filesystem::create_symlink(to, dir.file(from));
+  std::error_code error;
+  std::filesystem::create_symlink(to, dir.file(from), error);
+  return !error;
 }
 
 std::vector<LoadsCase> LoadsCases() {
-  auto none = [](const TempDir&) {};
+  auto none = [](const TempDir&) { return true; };
   return {
       {"TypedAsItIs", none, "12nloads.dat\r", 161, kTypedIsLoads, 2},
       {"ThroughAnotherPath", none, "12n./loads.dat\r", 161, kTypedIsLoads, 2},
       {"WithABackslash", none, "12n.\\loads.dat\r", 161, kTypedIsLoads, 2},
-      {"ThroughALink", [](const TempDir& dir) { SymbolicLink(dir, "link.dat", "loads.dat"); },
+      {"ThroughALink",
+       [](const TempDir& dir) { return SymbolicLink(dir, "link.dat", "loads.dat"); },
        "12nlink.dat\r", 161, kTypedIsLoads, 2},
       {"ThroughAHardLink",
        [](const TempDir& dir) {
-         std::filesystem::create_hard_link(dir.file("loads.dat"), dir.file("hard.dat"));
+         std::error_code error;
+         std::filesystem::create_hard_link(dir.file("loads.dat"), dir.file("hard.dat"), error);
+         return !error;
        },
        "12nhard.dat\r", 161, kTypedIsLoads, 2},
       {"TwiceThenAnotherFile", none, "12nloads.dat\rloads.dat\rspare.dat\rnnn5", 0, kTypedIsLoads,
        3},
       {"PresetIsALinkToLoads",
-       [](const TempDir& dir) { SymbolicLink(dir, "spare.dat", "loads.dat"); }, "12y", 161,
+       [](const TempDir& dir) { return SymbolicLink(dir, "spare.dat", "loads.dat"); }, "12y", 161,
        kTypedIsLoads, 1},
       {"KeyboardEntryIntoALinkToLoads",
-       [](const TempDir& dir) { SymbolicLink(dir, "spare.dat", "loads.dat"); }, "11nnnx4", 0,
+       [](const TempDir& dir) { return SymbolicLink(dir, "spare.dat", "loads.dat"); }, "11nnnx4", 0,
        " spare.dat is the same file as loads.dat, which every run empties first.", 0},
   };
 }
@@ -85,7 +92,7 @@ TEST_P(DataFileIsLoads, IsRefusedInOneLineAndLoadsKeepsItsBytes) {
   TempDir dir;
   PrepareFolder(dir);
   dir.write("loads.dat", kLoadsBytes);
-  c.lay(dir);
+  if (!c.lay(dir)) GTEST_SKIP() << "no links on this host";
   const SessionResult result = RunSession(dir, c.keys);
   EXPECT_EQ(result.status, c.status) << result.transcript();
   const std::string transcript = result.transcript();
