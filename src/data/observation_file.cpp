@@ -55,10 +55,11 @@ bool ReadsAsEndRecord(const double* values, int n) {
 
 std::string FormatObservationLine(const double* values, int n) {
   // A value that fills its field (20 characters or more) would run into the
-  // value before it, making one malformed token: AppendFigure keeps them
-  // apart.
+  // value before it, making one malformed token: AppendFixedFigure keeps
+  // them apart.
   std::string line;
-  for (int i = 0; i < n; ++i) AppendFigure(line, FormatFixed(values[i], kFieldWidth, kDecimals));
+  line.reserve(static_cast<std::size_t>(std::max(n, 0)) * kFieldWidth);
+  for (int i = 0; i < n; ++i) AppendFixedFigure(line, values[i], kFieldWidth, kDecimals);
   return line;
 }
 

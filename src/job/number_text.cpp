@@ -114,29 +114,11 @@ std::string NextToken(CharSource& source) {
   return token;
 }
 
-}  // namespace
-
-void AppendFigure(std::string& line, const std::string& figure) {
-  // A figure ends in a digit, or in "*" when it could not be formed.
-  const auto endsFigure = [](char ch) { return (ch >= '0' && ch <= '9') || ch == '*'; };
-  const bool fills = !figure.empty() && figure.front() != ' ';
-  if (fills && !line.empty() && endsFigure(line.back())) line += ' ';
-  line += figure;
-}
-
-std::string RightAlign(const std::string& text, int width) {
-  if (width <= 0 || text.size() >= static_cast<std::size_t>(width)) return text;
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
-}
-
-std::string FormatInteger(long value, int width) {
-  return RightAlign(std::to_string(value), width);
-}
-
 // Rounded once, half away from zero, at whichever place comes first: the last
 // decimal shown or the 11th significant digit. Places past the 11th
-// significant digit print as 0.
-std::string FormatFixed(double value, int width, int decimals) {
+// significant digit print as 0. This is the rule on the shortest digit
+// string; AppendFixed takes a faster way to the same text where it can.
+std::string ExactFixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) return Stars(width);
   decimals = std::max(decimals, 0);
   Decimal number = ToDecimal(std::fabs(value));
@@ -153,6 +135,103 @@ std::string FormatFixed(double value, int width, int decimals) {
     for (int place = -1; place >= -decimals; --place) text += DigitAt(number, place);
   }
   return RightAlign(text, width);
+}
+
+// The fixed form by integer scaling, where it is sure to give the text of
+// ExactFixed: u = |v| 10^d is rounded to the whole number of units of the
+// last decimal and its digits are written with the point put in.
+//
+// Why that is the same text: the shortest digit string D of v lies within
+// half a unit in the last place of v, and the product u carries one rounding,
+// so D 10^d and u differ by at most 2 ulp(u), under 4e-5 while u is below
+// 1e11.
+// Unless the fraction of u lies within kTieMargin of one half, D 10^d and u
+// are on the same side of every rounding boundary (D is no tie either), and
+// both round to the same whole number. Below 1e11 the whole number has at
+// most 11 digits, so the 11-digit limit cuts nothing. Ties, near-ties,
+// larger values, more than 11 decimals, NaN and infinities take the exact
+// path. Returns false without writing anything where it cannot decide.
+constexpr double kTieMargin = 1e-3;
+constexpr double kLargestScaled = 99999999999.0;  // 1e11 - 1
+constexpr double kPowerOfTen[kMaxSignificant + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,
+                                                     1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+
+bool AppendScaledFixed(std::string& line, double value, int width, int decimals) {
+  if (decimals > kMaxSignificant) return false;
+  const double scaled = std::fabs(value) * kPowerOfTen[decimals];
+  if (!(scaled < kLargestScaled)) return false;  // also NaN and infinities
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;  // exact
+  if (std::fabs(fraction - 0.5) <= kTieMargin) return false;
+  auto units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+
+  // The digits, last first: d decimals, then the integer part (at least "0").
+  char digits[kMaxSignificant + 2];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0 || count <= decimals);
+  const bool negative = value < 0;
+  const int length = count + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
+  if (length < width) line.append(static_cast<std::size_t>(width - length), ' ');
+  if (negative) line += '-';
+  while (count > decimals) line += digits[--count];
+  if (decimals > 0) {
+    line += '.';
+    while (count > 0) line += digits[--count];
+  }
+  return true;
+}
+
+// A figure ends in a digit, or in "*" when it could not be formed.
+bool EndsInFigure(const std::string& line) {
+  if (line.empty()) return false;
+  const char last = line.back();
+  return (last >= '0' && last <= '9') || last == '*';
+}
+
+}  // namespace
+
+void AppendFigure(std::string& line, const std::string& figure) {
+  const bool fills = !figure.empty() && figure.front() != ' ';
+  if (fills && EndsInFigure(line)) line += ' ';
+  line += figure;
+}
+
+void AppendFixedFigure(std::string& line, double value, int width, int decimals) {
+  const bool afterFigure = EndsInFigure(line);
+  const std::size_t start = line.size();
+  AppendFixed(line, value, width, decimals);
+  if (afterFigure && line.size() > start && line[start] != ' ') line.insert(start, 1, ' ');
+}
+
+std::string RightAlign(const std::string& text, int width) {
+  if (width <= 0 || text.size() >= static_cast<std::size_t>(width)) return text;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+std::string FormatInteger(long value, int width) {
+  return RightAlign(std::to_string(value), width);
+}
+
+void AppendInteger(std::string& line, long value, int width) {
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (length < width) line.append(static_cast<std::size_t>(width - length), ' ');
+  line.append(digits, end);
+}
+
+void AppendFixed(std::string& line, double value, int width, int decimals) {
+  decimals = std::max(decimals, 0);
+  if (!AppendScaledFixed(line, value, width, decimals)) line += ExactFixed(value, width, decimals);
+}
+
+std::string FormatFixed(double value, int width, int decimals) {
+  std::string text;
+  AppendFixed(text, value, width, decimals);
+  return text;
 }
 
 // w - 6 significant digits (2..11): sign place, d.ddd, E, exponent sign and at
@@ -179,7 +258,7 @@ std::string FormatScientific(double value, int width) {
   return RightAlign(text, width);
 }
 
-bool ParseRealToken(const std::string& token, double& value) {
+bool ParseRealToken(std::string_view token, double& value) {
   std::size_t i = 0;
   const std::size_t n = token.size();
   bool negative = false;
@@ -208,29 +287,31 @@ bool ParseRealToken(const std::string& token, double& value) {
   }
   if (i != n || exponent < -kMaxExponent || exponent > kMaxExponent) return false;
 
-  // from_chars takes neither a "+" nor a bare trailing point; hand it the
-  // mantissa digits and the exponent in its own form.
-  std::string plain = token.substr(mantissaStart, mantissaEnd - mantissaStart);
-  if (plain.back() == '.') plain.pop_back();
-  plain += 'e' + std::to_string(exponent);
+  // What follows the sign is now in from_chars' own grammar (digits with an
+  // optional point, which may close them, and an optional exponent with its
+  // sign), so it reads the token's characters in place.
+  const char* const first = token.data() + mantissaStart;
+  const char* const last = token.data() + n;
   double magnitude = 0.0;
-  const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), magnitude);
+  const auto result = std::from_chars(first, last, magnitude);
   if (result.ec == std::errc::result_out_of_range) {
-    // Too large is an error; too small to be stored is zero.
-    const std::size_t firstNonZero = plain.find_first_not_of("0.");
-    const std::size_t point = std::min(plain.find('.'), plain.find('e'));
+    // Too large is an error; too small to be stored is zero. The order of
+    // magnitude: digits before the point, less the leading zeros, plus the
+    // exponent.
+    const std::string_view mantissa = token.substr(mantissaStart, mantissaEnd - mantissaStart);
+    const std::size_t firstNonZero = mantissa.find_first_not_of("0.");
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const long order = static_cast<long>(point) - static_cast<long>(firstNonZero) + exponent;
     if (order > 0) return false;
     magnitude = 0.0;
-  } else if (result.ec != std::errc() || result.ptr != plain.data() + plain.size() ||
-             !std::isfinite(magnitude)) {
+  } else if (result.ec != std::errc() || result.ptr != last || !std::isfinite(magnitude)) {
     return false;
   }
   value = negative ? -magnitude : magnitude;
   return true;
 }
 
-bool ParseIntegerToken(const std::string& token, int16_t& value) {
+bool ParseIntegerToken(std::string_view token, int16_t& value) {
   std::size_t i = 0;
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "job/char_source.hpp"
 
@@ -43,12 +44,18 @@ namespace regstep {
 std::string FormatInteger(long value, int width);
 std::string FormatFixed(double value, int width, int decimals);
 std::string FormatScientific(double value, int width);
+// The same forms appended to a line being built, so a record or a report
+// row is written in one buffer without a string per field.
+void AppendInteger(std::string& line, long value, int width);
+void AppendFixed(std::string& line, double value, int width, int decimals);
 // Right-aligns text in width columns (a longer text is returned whole).
 std::string RightAlign(const std::string& text, int width);
 // Appends a number's text to a line of figures. A text that fills or
 // overflows its field has no leading blank; standing right after another
 // figure it would read as one number with it, so it gets one blank first.
 void AppendFigure(std::string& line, const std::string& figure);
+// AppendFigure(line, FormatFixed(value, width, decimals)), built in place.
+void AppendFixedFigure(std::string& line, double value, int width, int decimals);
 
 double ReadRealToken(CharSource& source);
 int16_t ReadIntegerToken(CharSource& source);
@@ -60,7 +67,7 @@ void SkipRestOfLine(CharSource& source);
 std::string ReadTextLine(CharSource& source);
 
 // Parses one whole token; false when it is not a valid number of the grammar.
-bool ParseRealToken(const std::string& token, double& value);
-bool ParseIntegerToken(const std::string& token, int16_t& value);
+bool ParseRealToken(std::string_view token, double& value);
+bool ParseIntegerToken(std::string_view token, int16_t& value);
 
 }  // namespace regstep

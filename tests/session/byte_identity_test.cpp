@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ const Session kSessions[] = {
     {"wampler5", "wampler5.dat", 2, 5, 2.0, 1.5},
     {"largest", "", 0, 0, 0.0, 0.0},
 };
+
+void PrintTo(const Session& session, std::ostream* out) {
+  *out << session.name;
+}
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
