@@ -1,10 +1,14 @@
-// regstep: builds the host terminal, the printer and the clock, runs the
-// program in the current directory and returns its status.
+// regstep: reads the command line; unless it asks for help, the version or
+// a new working folder, builds the host terminal, the printer and the clock,
+// runs the program in the current directory and returns its status.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <optional>
 
+#include "app/command_line.hpp"
 #include "app/program.hpp"
+#include "app/working_folder.hpp"
 #include "job/runtime_error.hpp"
 #include "job/screen.hpp"
 #include "platform/posix_terminal.hpp"
@@ -28,20 +32,44 @@ int ReportStartFailure(regstep::Terminal& terminal, const regstep::RuntimeError&
   return error.code();
 }
 
+int RunSession() {
+  regstep::PosixTerminal terminal;
+  std::optional<regstep::PrinterFile> printer;
+  try {
+    printer.emplace();
+  } catch (const regstep::RuntimeError& error) {
+    return ReportStartFailure(terminal, error);
+  }
+  regstep::SystemClock clock;
+  // The title pause is for a person; piped keys do not wait for it.
+  return regstep::RunProgram({terminal, *printer, clock, terminal.keysFromPerson()});
+}
+
+// What the command line asked for; nullopt: a session.
+std::optional<int> RunCommand(const regstep::CommandLine& line) {
+  if (!line.error.empty()) {
+    std::cerr << line.error << '\n';
+    return regstep::kBadCommandLineStatus;
+  }
+  if (line.help) {
+    std::cout << regstep::HelpText();
+    return 0;
+  }
+  if (line.version) {
+    std::cout << regstep::VersionText();
+    return 0;
+  }
+  if (line.init) return regstep::LayWorkingFolder(std::cout, std::cerr);
+  return std::nullopt;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   try {
-    regstep::PosixTerminal terminal;
-    std::optional<regstep::PrinterFile> printer;
-    try {
-      printer.emplace();
-    } catch (const regstep::RuntimeError& error) {
-      return ReportStartFailure(terminal, error);
-    }
-    regstep::SystemClock clock;
-    // The title pause is for a person; piped keys do not wait for it.
-    return regstep::RunProgram({terminal, *printer, clock, terminal.keysFromPerson()});
+    const auto line = regstep::ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+    if (const std::optional<int> status = RunCommand(line)) return *status;
+    return RunSession();
   } catch (const std::exception& fault) {
     // The terminal has been handed back by now.
     std::fprintf(stderr, "regstep: internal fault: %s\n", fault.what());

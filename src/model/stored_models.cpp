@@ -149,6 +149,10 @@ void WriteStoredModel(TextFile& file, const ControlCards& cards) {
   WriteModel(file, FromCards(cards));
 }
 
+void WriteStoredModelCount(TextFile& file, int count) {
+  file.writeLine(FormatInteger(count, 4));
+}
+
 bool StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
                 std::string* refusal, bool* createdStore) {
   // A model file that is not there is an empty store: the model just
@@ -194,7 +198,7 @@ bool StoreModel(const ControlCards& cards, const std::string& modelFileName, Tex
   const std::string models = ReadWholeText(workFile);
   TextFile replacement(modelFileName);
   replacement.openReplace();
-  replacement.writeLine(FormatInteger(count, 4));
+  WriteStoredModelCount(replacement, count);
   replacement.write(models);
   replacement.commit();
   return true;

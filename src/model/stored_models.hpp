@@ -29,6 +29,9 @@ bool ReadStoredModel(TextFile& file, ControlCards& cards, std::string* refusal =
 // its columns gets one blank in front of it, so that it never runs into the
 // field before it.
 void WriteStoredModel(TextFile& file, const ControlCards& cards);
+// The count line, integer of width 4; a file holding count 0 alone is an
+// empty store.
+void WriteStoredModelCount(TextFile& file, int count);
 
 // Appends the current model to modelFileName through the work file; the
 // earlier models keep their order and numbers, rewritten in the standard

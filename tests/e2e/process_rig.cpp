@@ -35,11 +35,26 @@ int StatusOf(int raw) {
   return -1000;
 }
 
+// The program's argv: its name, the arguments, the closing null. Built
+// before the fork, since the child may not allocate.
+std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(REGSTEP_BINARY));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // In the child: only calls that are safe between fork and exec.
-[[noreturn]] void ExecInFolder(const std::string& dir) {
+[[noreturn]] void ExecInFolder(const std::string& dir, char* const* argv) {
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
-  ::execl(REGSTEP_BINARY, REGSTEP_BINARY, static_cast<char*>(nullptr));
+  ::execv(REGSTEP_BINARY, argv);
   ::_exit(127);
+}
+
+[[noreturn]] void ExecInFolder(const std::string& dir) {
+  char* const argv[] = {const_cast<char*>(REGSTEP_BINARY), nullptr};
+  ExecInFolder(dir, argv);
 }
 
 void Append(int fd, std::string& into, bool& open) {
@@ -70,7 +85,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-PipedRun RunPiped(const std::string& dir, const std::string& keys) {
+PipedRun RunPiped(const std::string& dir, const std::string& keys,
+                  const std::vector<std::string>& arguments) {
+  const std::vector<char*> argv = ArgumentVector(arguments);
   int in[2], out[2], err[2];
   if (::pipe(in) || ::pipe(out) || ::pipe(err)) throw std::runtime_error("pipe");
   const pid_t child = ::fork();
@@ -79,7 +96,7 @@ PipedRun RunPiped(const std::string& dir, const std::string& keys) {
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-    ExecInFolder(dir);
+    ExecInFolder(dir, argv.data());
   }
   ::close(in[0]);
   ::close(out[1]);

@@ -22,8 +22,10 @@ struct PipedRun {
   std::string err;
 };
 
-// Runs regstep in dir with the keys on stdin (then end of input).
-PipedRun RunPiped(const std::string& dir, const std::string& keys);
+// Runs regstep in dir with the arguments and the keys on stdin (then end of
+// input).
+PipedRun RunPiped(const std::string& dir, const std::string& keys,
+                  const std::vector<std::string>& arguments = {});
 
 // regstep on a fresh pseudo-terminal in cooked mode, as a shell leaves it;
 // the output is read into a model terminal of the same size.

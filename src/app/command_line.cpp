@@ -1,0 +1,130 @@
+// The option table and the reading of the command line; the help text is
+// made from the same table, so an option cannot be read without being listed.
+#include "app/command_line.hpp"
+
+#include <string_view>
+
+namespace regstep {
+namespace {
+
+struct OptionRule {
+  std::string_view name;       // "--init"
+  std::string_view valueName;  // empty: the option takes no value
+  std::string_view help;       // one line in the help text
+  void (*apply)(CommandLine& line, const std::string& value);
+};
+
+constexpr OptionRule kOptions[] = {
+    {"--init", "", "lay a new working folder in the current directory",
+     [](CommandLine& line, const std::string&) { line.init = true; }},
+    {"--help", "", "show this help and exit",
+     [](CommandLine& line, const std::string&) { line.help = true; }},
+    {"--version", "", "show the version and exit",
+     [](CommandLine& line, const std::string&) { line.version = true; }},
+};
+
+const OptionRule* FindOption(std::string_view name) {
+  for (const OptionRule& rule : kOptions)
+    if (rule.name == name) return &rule;
+  return nullptr;
+}
+
+// An argument as the error line quotes it: cut so that the line fits in 79
+// columns whatever was typed.
+std::string Quoted(std::string_view argument) {
+  constexpr std::size_t kShown = 24;
+  if (argument.size() <= kShown) return "'" + std::string(argument) + "'";
+  return "'" + std::string(argument.substr(0, kShown)) + "...'";
+}
+
+std::string ErrorLine(const std::string& what) {
+  return "regstep: " + what + "; see regstep --help";
+}
+
+// The line's meaning, or the reason it has none (in *error).
+CommandLine ReadArguments(const std::vector<std::string>& arguments, std::string* error) {
+  CommandLine line;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument.size() < 2 || argument[0] != '-') {
+      *error = ErrorLine("unexpected argument " + Quoted(argument));
+      return line;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = std::string_view(argument).substr(0, equals);
+    const OptionRule* rule = FindOption(name);
+    if (rule == nullptr) {
+      *error = ErrorLine("unknown option " + Quoted(name));
+      return line;
+    }
+    std::string value;
+    if (rule->valueName.empty()) {
+      if (equals != std::string::npos) {
+        *error = ErrorLine(std::string(rule->name) + " takes no value");
+        return line;
+      }
+    } else if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      *error = ErrorLine(std::string(rule->name) + " needs " + std::string(rule->valueName));
+      return line;
+    }
+    rule->apply(line, value);
+  }
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  std::string error;
+  CommandLine line = ReadArguments(arguments, &error);
+  if (error.empty()) return line;
+  // A line that cannot be read asks for nothing.
+  CommandLine refused;
+  refused.error = error;
+  return refused;
+}
+
+std::string HelpText() {
+  std::string text =
+      "Usage: regstep [OPTION]\n"
+      "\n"
+      "Stepwise linear regression on an 80x25 text console. Start regstep in a\n"
+      "working folder; it reads and writes there:\n"
+      "  korval.cfg  the configuration: data and work folders, colours\n"
+      "  spare.dat   the observations, closed by the end record -2 0\n"
+      "  loads.dat   the transformed records of the last run\n"
+      "  model.dat   the stored models (a line 0 alone: none stored)\n"
+      "  LPT1        the printer copy, appended to\n"
+      "Keys piped in (regstep < keys.txt) run a whole session as plain text.\n"
+      "\n"
+      "Options:\n";
+  constexpr std::size_t kHelpColumn = 16;
+  for (const OptionRule& rule : kOptions) {
+    std::string left = "  " + std::string(rule.name);
+    if (!rule.valueName.empty()) left += " " + std::string(rule.valueName);
+    left.resize(kHelpColumn > left.size() + 1 ? kHelpColumn : left.size() + 1, ' ');
+    text += left + std::string(rule.help) + "\n";
+  }
+  text +=
+      "\n"
+      "User guide:  " REGSTEP_GUIDE_PATH
+      "\n"
+      "Demo folder: " REGSTEP_DEMO_PATH
+      "\n"
+      "Manual page: man regstep\n"
+      "\n"
+      "To begin, copy the demo folder to a folder of your own and start regstep\n"
+      "there, or run regstep --init in an empty folder to make a working folder\n"
+      "with no data yet.\n";
+  return text;
+}
+
+std::string VersionText() {
+  return "regstep " REGSTEP_VERSION "\n";
+}
+
+}  // namespace regstep

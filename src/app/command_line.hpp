@@ -1,0 +1,32 @@
+// The command line, read in one place: what the user asked for, or the one
+// line that says why the line cannot be read (exit status 2, nothing done).
+//
+// A new option is one row of the option table in command_line.cpp (its name,
+// the name of its value when it takes one, its help line, and what it sets)
+// and the field here that it sets; the help text lists the table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace regstep {
+
+// Exit status of a command line that cannot be read.
+constexpr int kBadCommandLineStatus = 2;
+
+struct CommandLine {
+  bool help = false;     // --help: the usage, then exit
+  bool version = false;  // --version: the version, then exit
+  bool init = false;     // --init: lay a working folder here, then exit
+  std::string error;     // empty when the line was read; else the line to show
+};
+
+// Reads the arguments after the program name. An option with a value takes
+// it as "--name VALUE" or "--name=VALUE".
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help and of --version, each line ending in "\n".
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace regstep

@@ -1,0 +1,94 @@
+// The command line: what each accepted line asks for, the one-line refusal
+// of every line that cannot be read, and a help text that fits the screen.
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace regstep {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(CommandLine, AcceptedLinesSetWhatWasAsked) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool help, version, init;
+  };
+  const Case cases[] = {
+      {{}, false, false, false},
+      {{"--help"}, true, false, false},
+      {{"--version"}, false, true, false},
+      {{"--init"}, false, false, true},
+      {{"--init", "--help"}, true, false, true},
+      {{"--version", "--version"}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+    EXPECT_EQ(line.error, "") << shown;
+    EXPECT_EQ(line.help, c.help) << shown;
+    EXPECT_EQ(line.version, c.version) << shown;
+    EXPECT_EQ(line.init, c.init) << shown;
+  }
+}
+
+TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
+  const std::string longWord(200, 'x');
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string names;  // the part of the line that says what is wrong
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--help", "--bogus"}, "unknown option '--bogus'"},
+      {{"--Help"}, "unknown option '--Help'"},
+      {{"data.dat"}, "unexpected argument 'data.dat'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{""}, "unexpected argument ''"},
+      {{"--init=yes"}, "--init takes no value"},
+      {{"--bogus=1"}, "unknown option '--bogus'"},
+      {{"--" + longWord}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxx...'"},
+      {{longWord}, "unexpected argument 'xxxxxxxxxxxxxxxxxxxxxxxx...'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    const std::string shown = c.arguments.back().substr(0, 30);
+    EXPECT_NE(line.error.find(c.names), std::string::npos) << shown << ": " << line.error;
+    EXPECT_EQ(line.error.rfind("regstep: ", 0), 0u) << line.error;
+    EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+    EXPECT_LE(line.error.size(), 79u) << line.error;
+    EXPECT_FALSE(line.help || line.version || line.init) << shown << ": nothing is done";
+  }
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndTheInstalledFiles) {
+  const std::string help = HelpText();
+  for (const char* needed :
+       {"Usage: regstep", "--init", "--help", "--version", "korval.cfg", "spare.dat", "loads.dat",
+        "model.dat", "LPT1", "User guide: ", "Demo folder: ", "man regstep"}) {
+    EXPECT_NE(help.find(needed), std::string::npos) << needed;
+  }
+  ASSERT_FALSE(help.empty());
+  EXPECT_EQ(help.back(), '\n');
+}
+
+TEST(CommandLine, HelpAndVersionLinesFitTheScreen) {
+  for (const std::string& text : {HelpText(), VersionText()}) {
+    for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 79u) << line;
+  }
+  EXPECT_EQ(VersionText().rfind("regstep ", 0), 0u);
+  EXPECT_EQ(Lines(VersionText()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace regstep
