@@ -18,6 +18,7 @@
 
 #include "data/observation_file.hpp"
 #include "job/number_text.hpp"
+#include "model/model_menu.hpp"
 #include "model/transformations.hpp"
 
 namespace regstep {
@@ -170,8 +171,7 @@ bool RunDataPass(DataPassContext context) {
     // The model menu is written over the screen without clearing it: wait
     // until the line has been read, then hand over a clear screen, as the
     // model menu's own refusals do.
-    console.write("Press any key to return to the model menu.  ");
-    console.waitForKey();
+    AwaitKeyForModelMenu(console);
     console.clearWindow();
     return false;
   }

@@ -7,6 +7,9 @@
 namespace regstep {
 
 constexpr int kEndOfInput = -1;
+// Ctrl-Z: a key of its own at the keyboard, and the end of the text in a
+// text stream (the characters after it are never read).
+constexpr int kCtrlZ = 26;
 
 class CharSource {
  public:

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kMaxSignificant = 11;  // digits taken from a value when written
 constexpr int kMaxExponent = 63;     // |exponent| accepted in a real token
-constexpr int kCtrlZ = 26;           // end of input inside a text stream
 constexpr std::size_t kMaxTextLine = 255;
 constexpr std::size_t kTokenShown = 20;  // token characters quoted in an error
 

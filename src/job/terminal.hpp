@@ -1,6 +1,8 @@
 // The seam between the program and its host: keys in, screen out, a pause.
 #pragma once
 
+#include "job/char_source.hpp"  // kCtrlZ, a key code too
+
 namespace regstep {
 
 class Screen;
@@ -8,7 +10,6 @@ class Screen;
 // Key codes as the program sees them.
 constexpr int kKeyEnter = 13;
 constexpr int kKeyBackspace = 8;
-constexpr int kKeyCtrlZ = 26;
 constexpr int kKeyExtended = 0;  // an extended key: its second code follows
 
 class Terminal {

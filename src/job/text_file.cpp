@@ -28,8 +28,6 @@ std::string ShownName(const std::string& name) {
   return name.empty() ? "(no file name)" : name;
 }
 
-constexpr int kCtrlZ = 26;  // end of file in a text file
-
 // Every call into the host file system goes through these few functions, so
 // that a failure of any one of them can be provoked in one place (FileFaults,
 // for the tests). Each returns the host's answer and leaves errno as the host

@@ -15,6 +15,10 @@ constexpr int kMaxTransformations = 40;  // NTRAN
 constexpr int kMaxConstants = 12;        // NCONS
 constexpr int kMaxRecords = 1000;        // records per pass
 
+// F-to-enter and F-to-remove of the stepwise designs and of the own design.
+constexpr double kDesignFIN = 4.2;
+constexpr double kDesignFOUT = 4.0;
+
 // Operator codes 1..16.
 enum OperatorCode : int16_t {
   kOpMoveInput = 1,  // ">>"   X[new] = R[old]

@@ -322,8 +322,8 @@ void DesignDialogue(ModelContext context) {
     cards.entry(v) = Transformation{kOpMoveInput, static_cast<int16_t>(v), position, 0};
     texts[v - 1] = std::to_string(v);
   }
-  cards.FIN = 4.2;
-  cards.FOUT = 4.0;
+  cards.FIN = kDesignFIN;
+  cards.FOUT = kDesignFOUT;
 
   ShowTransformationScreen(console, colours, texts);
   ShowLegend(console, colours);

@@ -43,12 +43,16 @@ int ModelSource(Console& console) {
 void ShowRefusal(Console& console, const std::string& line) {
   if (console.screen().cursorColumn() != 1) console.writeLine();
   console.writeLine(line);
-  console.write("Press any key to return to the model menu.  ");
-  console.waitForKey();
+  AwaitKeyForModelMenu(console);
   console.clearWindow();
 }
 
 }  // namespace
+
+void AwaitKeyForModelMenu(Console& console) {
+  console.write("Press any key to return to the model menu.  ");
+  console.waitForKey();
+}
 
 bool ModelMenu(ModelContext context) {
   Console& console = context.console;

@@ -11,4 +11,8 @@ namespace regstep {
 // menu comes back.
 bool ModelMenu(ModelContext context);
 
+// The wait after a line that sends the user back to the model menu (a model
+// refused, a data pass that cannot finish): the prompt, then any key.
+void AwaitKeyForModelMenu(Console& console);
+
 }  // namespace regstep

@@ -14,10 +14,6 @@ namespace regstep {
 
 namespace {
 
-// Threshold pair of the stepwise designs.
-constexpr double kDesignFIN = 4.2;
-constexpr double kDesignFOUT = 4.0;
-
 constexpr int kMaxIndependent = kMaxRegressionVars - 1;  // 39
 constexpr int kMinPolynomialTerms = 2;
 constexpr int kMaxPolynomialTerms = 11;  // the work file's fixed lines hold 11 terms

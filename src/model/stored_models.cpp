@@ -11,6 +11,7 @@
 #include "job/file_identity.hpp"
 #include "job/number_text.hpp"
 #include "model/model_file_contents.hpp"
+#include "model/model_menu.hpp"
 
 namespace regstep {
 namespace {
@@ -127,8 +128,7 @@ void WriteStoredText(TextFile& file, const StoredModelText& stored) {
 // A message line, then a key wait; the caller goes back to the model menu.
 bool Refuse(Console& console, const std::string& message) {
   console.writeLine(message);
-  console.write("Press any key to return to the model menu.  ");
-  console.waitForKey();
+  AwaitKeyForModelMenu(console);
   return false;
 }
 
