@@ -8,8 +8,6 @@
 namespace regstep {
 namespace {
 
-constexpr char kCtrlZ = 26;  // ends the text of a file
-
 // The text of a file held in memory, read by the same token rules as the file
 // itself, so that each model's bytes can be cut out as they stand.
 class HeldText : public CharSource {
@@ -93,7 +91,7 @@ std::string ReadWholeText(TextFile& file) {
     if (got < sizeof block) break;
   }
   // Nothing after a code 26 is read: it is the end of the text.
-  const std::size_t end = text.find(kCtrlZ);
+  const std::size_t end = text.find(static_cast<char>(kCtrlZ));
   if (end != std::string::npos) text.resize(end);
   return text;
 }
