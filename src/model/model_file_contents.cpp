@@ -2,6 +2,7 @@
 #include "model/model_file_contents.hpp"
 
 #include <cstddef>
+#include <utility>
 
 #include "job/number_text.hpp"
 
