@@ -11,8 +11,7 @@
 #include "app/working_folder.hpp"
 #include "job/runtime_error.hpp"
 #include "job/screen.hpp"
-#include "platform/posix_terminal.hpp"
-#include "platform/printer_file.hpp"
+#include "platform/host.hpp"
 #include "platform/system_clock.hpp"
 
 namespace {
@@ -33,8 +32,8 @@ int ReportStartFailure(regstep::Terminal& terminal, const regstep::RuntimeError&
 }
 
 int RunSession() {
-  regstep::PosixTerminal terminal;
-  std::optional<regstep::PrinterFile> printer;
+  regstep::HostTerminal terminal;
+  std::optional<regstep::HostPrinter> printer;
   try {
     printer.emplace();
   } catch (const regstep::RuntimeError& error) {

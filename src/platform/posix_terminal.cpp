@@ -35,6 +35,7 @@
 #include "job/screen.hpp"
 #include "platform/ansi_renderer.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/plain_stream.hpp"
 
 namespace regstep {
 namespace {
@@ -153,8 +154,8 @@ struct PosixTerminal::Impl {
 
   std::array<unsigned char, 4096> buffer{};  // plain keys read ahead
   size_t bufferNext = 0, bufferEnd = 0;
-  bool pendingCr = false;  // the LF of a CR LF is no second Enter
-  char lastPlain = '\n';   // last byte of the plain stream written
+  PlainKeys plainKeys;
+  PlainText plainText;
 
   explicit Impl(const Options& o) : options(o) {}
   void enterRawMode();
@@ -266,27 +267,14 @@ int PosixTerminal::Impl::readPlainKey() {
       bufferNext = 0;
       bufferEnd = static_cast<size_t>(n);
     }
-    const unsigned char byte = buffer[bufferNext++];
-    if (byte == '\n') {
-      const bool ofCrLf = pendingCr;
-      pendingCr = false;
-      if (ofCrLf) continue;
-      return kKeyEnter;
-    }
-    pendingCr = byte == '\r';
-    return byte;
+    const int key = plainKeys.keyOf(buffer[bufferNext++]);
+    if (key != PlainKeys::kNoKey) return key;
   }
 }
 
 void PosixTerminal::Impl::writePlain(const std::string& transcript) {
-  // CR LF becomes LF; a lone CR (a return to the line start) is dropped.
-  std::string text;
-  text.reserve(transcript.size());
-  for (char ch : transcript)
-    if (ch != '\r') text += ch;
-  if (text.empty()) return;
-  WriteAll(options.outputFd, text);
-  lastPlain = text.back();
+  const std::string text = plainText.textOf(transcript);
+  if (!text.empty()) WriteAll(options.outputFd, text);
 }
 
 PosixTerminal::PosixTerminal()
@@ -301,8 +289,8 @@ PosixTerminal::~PosixTerminal() {
   const Options& options = impl_->options;
   if (options.screenIsTerminal)
     WriteQuietly(options.outputFd, impl_->renderer.leave());
-  else if (impl_->lastPlain != '\n')
-    WriteQuietly(options.outputFd, "\n");  // the stream ends with a whole line
+  else
+    WriteQuietly(options.outputFd, impl_->plainText.ending());
   if (impl_->rawMode) ::tcsetattr(options.inputFd, TCSAFLUSH, &impl_->saved);
   impl_->disarm();
 }

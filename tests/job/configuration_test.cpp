@@ -219,7 +219,8 @@ TEST(SaveConfiguration, IntoAMissingFolderIs3) {
 // Root passes every permission check, so these cases only mean something
 // for an ordinary user.
 TEST(SaveConfiguration, ReadOnlyFileOrFolderIs5AndTheOldFileStays) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root is never denied access";
+  const std::string noTest = test::NoPermissionTestReason();
+  if (!noTest.empty()) GTEST_SKIP() << noTest;
   TempDir dir;
   dir.write("korval.cfg", Fixture());
   Configuration c;

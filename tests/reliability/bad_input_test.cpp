@@ -81,7 +81,7 @@ std::vector<BadInput> BadInputs() {
     return [name](const TempDir& dir) { std::filesystem::remove(dir.file(name)); };
   };
   auto withModels = [](const TempDir& dir) { dir.write("model.dat", kOneModel); };
-  const bool root = ::geteuid() == 0;
+  const bool modesIgnored = !NoPermissionTestReason().empty();
   return {
       {"korval.cfg missing", remove("korval.cfg"), "4", 2, "korval.cfg", nullptr},
       {"korval.cfg of 329 bytes",
@@ -148,18 +148,18 @@ std::vector<BadInput> BadInputs() {
       {"a malformed value in record 500",
        [](const TempDir& dir) { dir.write("spare.dat", FileBadAtRecord500()); },
        kPresetJob + kSimpleModel, 106, "1O00", nullptr, true},
-      // Root reads a file of mode 000 all the same; the refusal of the host
-      // is then injected instead.
+      // Root reads a file of mode 000 all the same (and Windows takes no
+      // notice of the mode); the refusal of the host is then injected instead.
       {"an unreadable spare.dat",
-       [root](const TempDir& dir) {
-         if (!root) {
+       [modesIgnored](const TempDir& dir) {
+         if (!modesIgnored) {
            ::chmod(dir.file("spare.dat").c_str(), 0);
          }
        },
        "21", 5, "spare.dat",
-       root ? std::function<std::unique_ptr<FileFaults>()>(
-                  [] { return FailFirst(FileOperation::kOpen, "spare.dat", EACCES); })
-            : nullptr},
+       modesIgnored ? std::function<std::unique_ptr<FileFaults>()>(
+                          [] { return FailFirst(FileOperation::kOpen, "spare.dat", EACCES); })
+                    : nullptr},
       {"a full disk for loads.dat", none, kPresetJobWithResiduals + kSimpleModel, 101, "loads.dat",
        [] { return FailFirst(FileOperation::kWrite, "loads.dat", ENOSPC); }},
   };

@@ -3,11 +3,13 @@
 // store of a model and a save of the configuration made to fail in turn, and
 // the real program killed at random moments of the same four operations.
 // Each time the file is byte for byte the old one or the complete new one.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -188,6 +190,7 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
   }
 }
 
+#ifndef _WIN32
 // The built program, run in dir with keys on its standard input and its
 // output discarded; killed with SIGKILL after delay (or left to finish when
 // delay is negative). Returns the wait status.
@@ -282,6 +285,11 @@ TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
               << ", temporaries left " << leftovers << "\n";
   }
 }
+#else
+TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
+  GTEST_SKIP() << "starts and kills the program with fork() and SIGKILL (POSIX)";
+}
+#endif
 
 }  // namespace
 }  // namespace regstep::test

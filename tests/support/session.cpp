@@ -29,6 +29,14 @@ void ScriptedTerminal::show(Screen& screen) {
 
 namespace fs = std::filesystem;
 
+std::string NoPermissionTestReason() {
+#ifdef _WIN32
+  return "Windows decides access by access lists, not by chmod modes";
+#else
+  return ::geteuid() == 0 ? "root is never denied access" : "";
+#endif
+}
+
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   const char* base = std::getenv("REGSTEP_TEST_TMP");

@@ -70,6 +70,11 @@ class TempDir {
   std::string path_;
 };
 
+// Why a test that takes access away with chmod cannot mean anything here, or
+// "" when it can: root passes every permission check, and Windows decides
+// access by its access lists, not by these modes.
+std::string NoPermissionTestReason();
+
 // Lines joined with CR LF, each line ended: Crlf({"a", "b"}) == "a\r\nb\r\n".
 std::string Crlf(const std::vector<std::string>& lines);
 

@@ -1,0 +1,23 @@
+// The host this program is built for: its terminal and printer types. The
+// one place that tells the hosts apart by name; main.cpp builds these.
+#pragma once
+
+#ifdef _WIN32
+#include "platform/windows_console.hpp"
+#include "platform/windows_printer.hpp"
+#else
+#include "platform/posix_terminal.hpp"
+#include "platform/printer_file.hpp"
+#endif
+
+namespace regstep {
+
+#ifdef _WIN32
+using HostTerminal = WindowsConsole;
+using HostPrinter = WindowsPrinter;
+#else
+using HostTerminal = PosixTerminal;
+using HostPrinter = PrinterFile;
+#endif
+
+}  // namespace regstep
