@@ -45,6 +45,21 @@ ConfigRecord RecordFromByte(uint8_t value) {
 
 }  // namespace
 
+bool ColoursReadable(const Configuration& c) {
+  return c.foreground <= kHighestTextColour && c.highlight <= kHighestTextColour &&
+         c.background <= kHighestBackground && c.foreground != c.background &&
+         c.highlight != c.background;
+}
+
+bool ReplaceUnreadableColours(Configuration& configuration) {
+  if (ColoursReadable(configuration)) return false;
+  const Configuration defaults;
+  configuration.foreground = defaults.foreground;
+  configuration.background = defaults.background;
+  configuration.highlight = defaults.highlight;
+  return true;
+}
+
 Configuration LoadConfiguration(const std::string& fileName) {
   TextFile file(fileName);
   file.openRead();

@@ -27,6 +27,16 @@ struct Configuration {
   std::array<ConfigRecord, 5> reserved{};  // records 1, 2, 5, 10, 11 as read
 };
 
+// Colours a screen shows readably: text and highlight colours 0..15, a
+// background 0..7, and neither the text nor the highlight colour the same as
+// the background.
+constexpr int kHighestTextColour = 15;
+constexpr int kHighestBackground = 7;
+bool ColoursReadable(const Configuration& configuration);
+// Puts the default colours in place of colours that are not readable (a
+// korval.cfg written by an earlier version or by hand); true when it did.
+bool ReplaceUnreadableColours(Configuration& configuration);
+
 // Reads the 11 records of fileName. Missing: RuntimeError 2; shorter than
 // 330 bytes: 100 at the record that cannot be read whole.
 Configuration LoadConfiguration(const std::string& fileName = kConfigFileName);

@@ -40,13 +40,37 @@ int16_t AskMonitor(Console& console, int16_t current) {
   return UpperCase(key) == 'C' ? 1 : 0;
 }
 
-uint8_t AskColour(Console& console, const char* prompt, uint8_t current) {
-  console.write(prompt);
-  console.write(std::to_string(current));
-  console.write("]  :  ");
-  return ColourAnswer(console.readTextLine(), current);
+// One colour answer, asked until it names a colour of 0..highest: an answer
+// outside would blink or wrap round to another colour than the one typed.
+// Typed by a person, an answer that is no integer is named and asked again
+// (trailing blanks passed over); from piped keys it gives 0, as it always
+// has.
+uint8_t AskColour(Console& console, const char* prompt, uint8_t current, int highest) {
+  for (;;) {
+    console.write(prompt);
+    console.write(std::to_string(current));
+    console.write("]  :  ");
+    std::string answer = console.readTextLine();
+    if (answer.empty()) return current;
+    if (console.keysFromPerson()) {
+      const std::string typed = answer;
+      answer.erase(answer.find_last_not_of(' ') + 1);
+      if (!ColourInteger(answer)) {
+        console.writeLine(NotANumberLine(typed));
+        continue;
+      }
+    }
+    const long value = ColourInteger(answer).value_or(0);
+    if (value >= 0 && value <= highest) return static_cast<uint8_t>(value);
+    console.writeLine(" The colour must lie between 0 and " + std::to_string(highest) + "." +
+                      kTypeAnswerAgain);
+  }
 }
 
+// Text in the colour of its background cannot be read: the pair of text and
+// background colours is asked again until they differ, and so is the
+// highlight colour, which the title and the design dialogue write on the
+// background.
 void AskColours(Console& console, Configuration& configuration) {
   console.clearWindow();
   console.writeLine("Color codes:");
@@ -54,12 +78,24 @@ void AskColours(Console& console, Configuration& configuration) {
   console.writeLine("     4 - red,      5 - magenta,  6 - brown,  7 - white");
   console.writeLine("    14 - yellow,  15 - bright white");
   console.writeLine();
-  configuration.foreground =
-      AskColour(console, "Select foreground color (range 0-15) : [", configuration.foreground);
-  configuration.background =
-      AskColour(console, "Select background color (range 0-7) : [", configuration.background);
-  configuration.highlight =
-      AskColour(console, "Select color for highlights (range 0-15) : [", configuration.highlight);
+  for (;;) {
+    configuration.foreground = AskColour(console, "Select foreground color (range 0-15) : [",
+                                         configuration.foreground, kHighestTextColour);
+    configuration.background = AskColour(console, "Select background color (range 0-7) : [",
+                                         configuration.background, kHighestBackground);
+    if (configuration.foreground != configuration.background) break;
+    const std::string colour = std::to_string(configuration.foreground);
+    console.writeLine(" Text in colour " + colour + " on background " + colour +
+                      " cannot be read. Type both again.");
+  }
+  for (;;) {
+    configuration.highlight = AskColour(console, "Select color for highlights (range 0-15) : [",
+                                        configuration.highlight, kHighestTextColour);
+    if (configuration.highlight != configuration.background) break;
+    const std::string colour = std::to_string(configuration.highlight);
+    console.writeLine(" Highlights in colour " + colour + " on background " + colour +
+                      " cannot be read." + kTypeAnswerAgain);
+  }
 }
 
 // A directory answer, key by key with no line editing: every key is echoed as
@@ -97,8 +133,14 @@ std::string AskPath(Console& console, const std::string& prompt, const std::stri
 
 uint8_t ColourAnswer(const std::string& answer, uint8_t current) {
   if (answer.empty()) return current;
+  const long value = ColourInteger(answer).value_or(0);
+  // A byte keeps the low eight bits: the value mod 256.
+  return static_cast<uint8_t>(((value % 256) + 256) % 256);
+}
+
+std::optional<long> ColourInteger(const std::string& answer) {
   size_t pos = answer.find_first_not_of(' ');
-  if (pos == std::string::npos) return 0;
+  if (pos == std::string::npos) return std::nullopt;
   bool negative = false;
   if (answer[pos] == '+' || answer[pos] == '-') negative = answer[pos++] == '-';
   const bool hex = pos < answer.size() && answer[pos] == '$';
@@ -106,17 +148,15 @@ uint8_t ColourAnswer(const std::string& answer, uint8_t current) {
   // A 16-bit integer: -32768..32767 in decimal, $0..$FFFF in hexadecimal.
   const long limit = hex ? 0xFFFF : (negative ? 32768 : 32767);
   const int base = hex ? 16 : 10;
-  if (pos >= answer.size()) return 0;
+  if (pos >= answer.size()) return std::nullopt;
   long value = 0;
   for (; pos < answer.size(); ++pos) {
     const int digit = HexDigit(answer[pos]);
-    if (digit < 0 || digit >= base) return 0;
+    if (digit < 0 || digit >= base) return std::nullopt;
     value = value * base + digit;
-    if (value > limit) return 0;
+    if (value > limit) return std::nullopt;
   }
-  if (negative) value = -value;
-  // A byte keeps the low eight bits: the value mod 256.
-  return static_cast<uint8_t>(((value % 256) + 256) % 256);
+  return negative ? -value : value;
 }
 
 void ConfigurationDialogue(Configuration& configuration, Console& console) {
@@ -132,6 +172,9 @@ void ConfigurationDialogue(Configuration& configuration, Console& console) {
   console.clearWindow();
   SaveConfiguration(edited);
   configuration = edited;
+  // A monochrome answer keeps the stored colours, read or not: the program
+  // draws in its default colours when they cannot be read.
+  ReplaceUnreadableColours(configuration);
   console.setTextColour(configuration.foreground);
 }
 

@@ -33,11 +33,15 @@ bool IsIntegerText(const std::string& token) {
 
 // Empty when the token is a number of the kind asked (value set); else the
 // line that says what is wrong with it.
+std::string NotANumber(const std::string& typed) {
+  return " Not a number: " + ShownText(typed, kShownTokenLength) + ".";
+}
+
 std::string NumberFault(const std::string& token, bool integer, double& value) {
   const std::string shown = ShownText(token, kShownTokenLength);
   if (!integer) {
     if (ParseRealToken(token, value)) return {};
-    return " Not a number: " + shown + ".";
+    return NotANumber(token);
   }
   int16_t whole = 0;
   if (ParseIntegerToken(token, whole)) {
@@ -47,7 +51,7 @@ std::string NumberFault(const std::string& token, bool integer, double& value) {
   if (IsIntegerText(token)) return " Out of range (-32768 to 32767): " + shown + ".";
   double real = 0.0;
   if (ParseRealToken(token, real)) return " Not a whole number: " + shown + ".";
-  return " Not a number: " + shown + ".";
+  return NotANumber(token);
 }
 
 }  // namespace
@@ -60,6 +64,10 @@ std::string ShownText(const std::string& typed, size_t most) {
   }
   if (shown.size() > most && most > 3) shown = shown.substr(0, most - 3) + "...";
   return shown;
+}
+
+std::string NotANumberLine(const std::string& typed) {
+  return NotANumber(typed) + kTypeAnswerAgain;
 }
 
 // The typed lines as one stream of characters for the token reader: the
@@ -334,7 +342,7 @@ std::vector<double> Console::answerNumbers(int count, NumberKind kind, RestOfLin
 void Console::askAgain(const std::string& fault, bool wholeAnswer) {
   hasPending_ = false;
   if (screen_.cursorColumn() != 1) writeLine();
-  writeLine(fault + (wholeAnswer ? " Type the answer again." : " Type the line again."));
+  writeLine(fault + (wholeAnswer ? kTypeAnswerAgain : kTypeLineAgain));
   if (!wholeAnswer || !prompt_.set) return;
   gotoXY(prompt_.column, screen_.cursorRow());
   if (prompt_.lineEnd)

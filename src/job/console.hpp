@@ -24,6 +24,13 @@ constexpr int kMaxTypedLine = 126;
 // screen; a byte outside printable ASCII shows as "?".
 std::string ShownText(const std::string& typed, size_t most);
 
+// The ends of the line that refuses a typed answer: the whole answer, or the
+// one line of an answer spread over several, is typed again.
+constexpr const char* kTypeAnswerAgain = " Type the answer again.";
+constexpr const char* kTypeLineAgain = " Type the line again.";
+// " Not a number: q. Type the answer again."
+std::string NotANumberLine(const std::string& typed);
+
 class Console {
  public:
   Console(Screen& screen, Terminal& terminal, PrinterDevice& printer);

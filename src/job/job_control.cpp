@@ -20,10 +20,15 @@ constexpr int kInputList = 3;
 constexpr int kInputCorrect = 4;
 
 void TitleScreen(const Configuration& configuration, Console& console, Clock& clock,
-                 bool titlePause) {
+                 bool titlePause, bool defaultColours) {
   console.setTextColour(configuration.highlight);
   console.clearWindow();
   console.writeAt(26, 3, kTitleLine);
+  if (defaultColours) {
+    console.writeAt(1, 6,
+                    " The colours in korval.cfg cannot be read: the default colours are used.");
+    console.writeAt(1, 7, " Choose others with 3 - Configuration.");
+  }
   // The display is brought up to date only before a key read, and no key is
   // read during the title: show it now, or it would never be seen.
   console.show();
@@ -203,7 +208,10 @@ void EndOfJobNow(JobFiles& files) {
 void RunJobControl(JobControlState state, Console& console, Clock& clock, bool titlePause,
                    const JobServices& services) {
   state.configuration = LoadConfiguration();
-  TitleScreen(state.configuration, console, clock, titlePause);
+  // A file whose colours cannot be read still loads: the program draws in
+  // its default colours, so the user can reach the dialogue to mend them.
+  const bool defaultColours = ReplaceUnreadableColours(state.configuration);
+  TitleScreen(state.configuration, console, clock, titlePause, defaultColours);
   for (;;) {
     const int choice = MainMenu(console);
     if (choice == kMainEndOfJob) EndOfJobNow(state.files);

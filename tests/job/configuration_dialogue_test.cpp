@@ -24,7 +24,9 @@ using test::TempDir;
 
 // Runs the dialogue in a folder holding korval.cfg, with the keys given.
 struct DialogueRun {
-  DialogueRun(const std::string& configBytes, std::string keys) : terminal(std::move(keys)) {
+  DialogueRun(const std::string& configBytes, std::string keys, bool fromPerson = false)
+      : terminal(std::move(keys)) {
+    console.setKeysFromPerson(fromPerson);
     dir.write("korval.cfg", configBytes);
     // Values the file does not hold: the dialogue must start from the file.
     configuration.dataPath = "STALE\\";
@@ -149,6 +151,57 @@ TEST(Dialogue, AFailedFileOperationLeavesTheOldFileWhole) {
   }
   EXPECT_TRUE(sawFailure);
 }
+
+// --- Colours that cannot be read are asked again --------------------------------
+
+struct UnreadableCase {
+  const char* name;
+  std::string colourKeys;  // after "c", up to the path answers
+  bool fromPerson;
+  int foreground, background, highlight;  // as saved
+  std::string refusal;                    // the line that says why
+};
+
+class UnreadableColour : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableColour, IsRefusedWithOneLineAndAskedAgain) {
+  const UnreadableCase& c = GetParam();
+  // The file holds 7 on 1 with highlights 15.
+  DialogueRun run(ConfigBytes("", "", 7, 1, 15, 1), "c" + c.colourKeys + "\r\r", c.fromPerson);
+  EXPECT_EQ(run.terminal.keysLeft(), 0u);
+  EXPECT_EQ(run.file(), ConfigBytes("", "", c.foreground, c.background, c.highlight, 1));
+  const std::string transcript = run.transcript();
+  EXPECT_NE(transcript.find("\r\n" + c.refusal + "\r\n"), std::string::npos) << transcript;
+  EXPECT_LE(c.refusal.size(), 79u);
+}
+
+const std::string kAgain = " Type the answer again.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableColour,
+    ::testing::Values(
+        UnreadableCase{"TextAbove15", "99\r9\r\r\r", false, 9, 1, 15,
+                       " The colour must lie between 0 and 15." + kAgain},
+        UnreadableCase{"NegativeText", "-1\r9\r\r\r", false, 9, 1, 15,
+                       " The colour must lie between 0 and 15." + kAgain},
+        UnreadableCase{"TextOf256", "256\r9\r\r\r", false, 9, 1, 15,
+                       " The colour must lie between 0 and 15." + kAgain},
+        UnreadableCase{"BackgroundAbove7", "\r8\r2\r\r", false, 7, 2, 15,
+                       " The colour must lie between 0 and 7." + kAgain},
+        UnreadableCase{"HighlightAbove15", "\r\r$10\r14\r", false, 7, 1, 14,
+                       " The colour must lie between 0 and 15." + kAgain},
+        UnreadableCase{"TextOnItsOwnBackground", "1\r\r3\r\r\r", false, 3, 1, 15,
+                       " Text in colour 1 on background 1 cannot be read. Type both again."},
+        UnreadableCase{"BackgroundUnderItsText", "\r7\r\r0\r\r", false, 7, 0, 15,
+                       " Text in colour 7 on background 7 cannot be read. Type both again."},
+        UnreadableCase{"HighlightOnItsBackground", "\r\r1\r12\r", false, 7, 1, 12,
+                       " Highlights in colour 1 on background 1 cannot be read." + kAgain},
+        // Piped, a word still gives 0, as it always has; 0 on 1 is readable.
+        UnreadableCase{"PipedWordIsZero", "zz\r\r\r", false, 0, 1, 15, "Color codes:"},
+        UnreadableCase{"PersonWord", "zz\r0\r\r\r", true, 0, 1, 15, " Not a number: zz." + kAgain},
+        UnreadableCase{"PersonTrailingBlanksPassedOver", "12  \r\r\r", true, 12, 1, 15,
+                       "Color codes:"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Monitor key ---------------------------------------------------------------
 
