@@ -3,24 +3,21 @@
 // writes, and replacement of a file by writing beside it and renaming.
 #include "job/text_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "job/file_faults.hpp"
+#include "job/file_host.hpp"
 #include "job/number_text.hpp"
 #include "job/runtime_error.hpp"
 
 namespace regstep {
 namespace {
+
+using file_host::HostFile;
 
 // The name as the error line shows it: an empty typed name must still read
 // as one ("open (no file name)").
@@ -28,124 +25,63 @@ std::string ShownName(const std::string& name) {
   return name.empty() ? "(no file name)" : name;
 }
 
-// Every call into the host file system goes through these few functions, so
-// that a failure of any one of them can be provoked in one place (FileFaults,
-// for the tests). Each returns the host's answer and leaves errno as the host
-// set it.
-std::FILE* HostOpen(const std::string& path, const char* mode) {
-  if (FileFaults::Fails(FileOperation::kOpen, path)) return nullptr;
-  return std::fopen(path.c_str(), mode);
+// Every call into the host file system that can fail goes through these few
+// functions, so that a failure of any one of them can be provoked in one
+// place (FileFaults, for the tests). Each returns the host's answer: 0 or the
+// program's run-time error number.
+int InjectedError(int fallback) {
+  return errno != 0 ? ErrorCodeFromErrno(errno) : fallback;
 }
-std::FILE* HostOpenTemp(std::string& pathTemplate, mode_t mode) {
-  if (FileFaults::Fails(FileOperation::kOpen, pathTemplate)) return nullptr;
-  std::vector<char> buffer(pathTemplate.begin(), pathTemplate.end());
-  buffer.push_back('\0');
-  const int fd = ::mkstemp(buffer.data());
-  if (fd < 0) return nullptr;
-  pathTemplate.assign(buffer.data());
-  std::FILE* file = nullptr;
-  if (::fchmod(fd, mode) == 0) file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    const int saved = errno;
-    ::close(fd);
-    ::unlink(pathTemplate.c_str());
-    errno = saved;
+HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error) {
+  errno = 0;
+  if (FileFaults::Fails(FileOperation::kOpen, path)) {
+    error = InjectedError(mode == file_host::OpenMode::kRead ? kFileNotFound : kAccessDenied);
+    return nullptr;
   }
-  return file;
+  return file_host::Open(path, mode, error);
 }
-int HostStat(const std::string& path, struct stat& info) {
-  return ::stat(path.c_str(), &info);
+HostFile* HostCreateNew(const std::string& path, unsigned mode, int& error) {
+  errno = 0;
+  if (FileFaults::Fails(FileOperation::kOpen, path)) {
+    error = InjectedError(kAccessDenied);
+    return nullptr;
+  }
+  return file_host::CreateNew(path, mode, error);
 }
-int HostMayWrite(const std::string& path) {
-  return ::access(path.c_str(), W_OK);
+int HostWrite(const std::string& name, const void* data, std::size_t count, HostFile* file) {
+  errno = 0;
+  if (FileFaults::Fails(FileOperation::kWrite, name)) return InjectedError(kDiskWriteError);
+  return file_host::Write(file, data, count);
 }
-int HostFileStat(std::FILE* file, struct stat& info) {
-  return ::fstat(::fileno(file), &info);
+int HostFlush(const std::string& name, HostFile* file) {
+  errno = 0;
+  if (FileFaults::Fails(FileOperation::kFlush, name)) return InjectedError(kDiskWriteError);
+  return file_host::Flush(file);
 }
-std::size_t HostRead(void* buffer, std::size_t count, std::FILE* file) {
-  return std::fread(buffer, 1, count, file);
+int HostSync(const std::string& name, HostFile* file) {
+  errno = 0;
+  if (FileFaults::Fails(FileOperation::kSync, name)) return InjectedError(kDiskWriteError);
+  return file_host::Sync(file);
 }
-std::size_t HostWrite(const std::string& name, const void* data, std::size_t count,
-                      std::FILE* file) {
-  if (FileFaults::Fails(FileOperation::kWrite, name)) return 0;
-  return std::fwrite(data, 1, count, file);
-}
-int HostFlush(const std::string& name, std::FILE* file) {
-  if (FileFaults::Fails(FileOperation::kFlush, name)) return EOF;
-  return std::fflush(file);
-}
-int HostSync(const std::string& name, std::FILE* file) {
-  if (FileFaults::Fails(FileOperation::kSync, name)) return -1;
-  return ::fsync(::fileno(file));
-}
-int HostClose(const std::string& name, std::FILE* file) {
+int HostClose(const std::string& name, HostFile* file) {
+  errno = 0;
   if (FileFaults::Fails(FileOperation::kClose, name)) {
     // The file is released all the same; only the answer is a failure.
-    const int injected = errno;
-    std::fclose(file);
-    errno = injected;
-    return EOF;
+    const int injected = InjectedError(kGeneralFailure);
+    file_host::Close(file);
+    return injected;
   }
-  return std::fclose(file);
+  return file_host::Close(file);
 }
-int HostRename(const std::string& from, const std::string& to) {
-  if (FileFaults::Fails(FileOperation::kRename, to)) return -1;
-  return std::rename(from.c_str(), to.c_str());
-}
-void HostRemove(const std::string& path) {
-  ::unlink(path.c_str());
-}
-// Makes a rename in folder durable; a folder that cannot be synced (some file
-// systems refuse) is no failure of the save, which has already happened.
-void HostSyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+int HostReplace(const std::string& from, const std::string& to) {
+  errno = 0;
+  if (FileFaults::Fails(FileOperation::kRename, to)) return InjectedError(kAccessDenied);
+  return file_host::Replace(from, to);
 }
 
 // A number token runs to the next character with a code of 32 or less.
 bool IsTokenCharacter(char ch) {
   return static_cast<unsigned char>(ch) > ' ';
-}
-
-// errno after a failed call, or `fallback` when the host left none.
-int LastError(int fallback) {
-  return errno != 0 ? errno : fallback;
-}
-
-// The folder part of a host path ("" for the current folder).
-std::string FolderOf(const std::string& hostPath) {
-  const std::size_t slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-// A missing file is "file not found" only when its folder exists; otherwise
-// the path itself is wrong.
-int OpenErrorCode(int errnoValue, const std::string& hostPath) {
-  if (errnoValue == ENOENT) {
-    const std::string folder = FolderOf(hostPath);
-    struct stat info {};
-    if (!folder.empty() && (HostStat(folder, info) != 0 || !S_ISDIR(info.st_mode))) {
-      return kPathNotFound;
-    }
-  }
-  return ErrorCodeFromErrno(errnoValue);
-}
-
-// The file a replacement lands in: a link is followed, so the file it names
-// is replaced and the link stays.
-std::string ReplacementTarget(const std::string& hostPath) {
-  char resolved[PATH_MAX];
-  if (::realpath(hostPath.c_str(), resolved) != nullptr) return resolved;
-  return hostPath;
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -173,8 +109,7 @@ std::string TextFile::sourceName() const {
   return "file " + name_;
 }
 
-void TextFile::fail(int errnoValue, const char* operation) {
-  const int code = ErrorCodeFromErrno(errnoValue);
+void TextFile::fail(int code, const char* operation) {
   closeQuietly();
   throw RuntimeError(code, std::string(operation) + " " + ShownName(name_));
 }
@@ -182,14 +117,12 @@ void TextFile::fail(int errnoValue, const char* operation) {
 void TextFile::openRead() {
   closeQuietly();
   const std::string path = HostPath(name_);
-  errno = 0;
-  std::FILE* file = HostOpen(path, "rb");
-  if (file == nullptr) {
-    throw RuntimeError(OpenErrorCode(LastError(ENOENT), path), "open " + ShownName(name_));
-  }
+  int error = 0;
+  HostFile* file = HostOpen(path, file_host::OpenMode::kRead, error);
+  if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
   // A folder opens for reading on this host but holds no text.
-  struct stat info {};
-  if (HostFileStat(file, info) == 0 && S_ISDIR(info.st_mode)) {
+  file_host::FileStatus status;
+  if (file_host::StatusOf(file, status) == 0 && status.kind == file_host::FileKind::kFolder) {
     HostClose(path, file);
     throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
   }
@@ -200,11 +133,9 @@ void TextFile::openRead() {
 void TextFile::openWrite() {
   closeQuietly();
   const std::string path = HostPath(name_);
-  errno = 0;
-  std::FILE* file = HostOpen(path, "wb");
-  if (file == nullptr) {
-    throw RuntimeError(OpenErrorCode(LastError(EACCES), path), "open " + ShownName(name_));
-  }
+  int error = 0;
+  HostFile* file = HostOpen(path, file_host::OpenMode::kWrite, error);
+  if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
   file_ = file;
   writing_ = true;
 }
@@ -212,25 +143,30 @@ void TextFile::openWrite() {
 void TextFile::openReplace() {
   closeQuietly();
   const std::string path = HostPath(name_);
-  struct stat info {};
-  mode_t mode = NewFileMode();
+  file_host::FileStatus status;
+  unsigned mode = file_host::NewFileMode();
   std::string target = path;
-  if (HostStat(path, info) == 0) {
+  if (file_host::StatusOf(path, status) == 0 && status.kind != file_host::FileKind::kMissing) {
     // A folder cannot be replaced, and a read-only file is protected as it
     // would be against a plain rewrite.
-    if (S_ISDIR(info.st_mode)) throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
-    if (HostMayWrite(path) != 0) {
-      throw RuntimeError(ErrorCodeFromErrno(LastError(EACCES)), "open " + ShownName(name_));
+    if (status.kind == file_host::FileKind::kFolder) {
+      throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
     }
-    mode = info.st_mode & 07777;
-    target = ReplacementTarget(path);
+    if (const int error = file_host::MayWrite(path); error != 0) {
+      throw RuntimeError(error, "open " + ShownName(name_));
+    }
+    mode = status.mode;
+    // A link is followed, so the file it names is replaced and the link
+    // stays.
+    target = file_host::ResolveLinks(path);
   }
-  std::string temp = target + ".tmpXXXXXX";
-  errno = 0;
-  std::FILE* file = HostOpenTemp(temp, mode);
-  if (file == nullptr) {
-    throw RuntimeError(OpenErrorCode(LastError(EACCES), path), "open " + ShownName(name_));
-  }
+  // The temporary is named after its writer; a name of this process can only
+  // be a leftover of its own, so it is cleared first.
+  const std::string temp = target + ".tmp" + std::to_string(file_host::ProcessId());
+  file_host::Remove(temp);
+  int error = 0;
+  HostFile* file = HostCreateNew(temp, mode, error);
+  if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
   file_ = file;
   writing_ = true;
   tempPath_ = temp;
@@ -241,14 +177,13 @@ void TextFile::commit() {
   if (file_ == nullptr || tempPath_.empty()) {
     throw RuntimeError(kFileNotOpen, "commit " + name_);
   }
-  errno = 0;
-  if (HostFlush(name_, file_) != 0 || HostSync(name_, file_) != 0) fail(LastError(ENOSPC), "write");
-  std::FILE* file = std::exchange(file_, nullptr);
-  errno = 0;
-  if (HostClose(name_, file) != 0) fail(LastError(ENOSPC), "write");
-  errno = 0;
-  if (HostRename(tempPath_, targetPath_) != 0) fail(LastError(EACCES), "replace");
-  HostSyncFolder(FolderOf(targetPath_));
+  int error = HostFlush(name_, file_);
+  if (error == 0) error = HostSync(name_, file_);
+  if (error != 0) fail(error, "write");
+  HostFile* file = std::exchange(file_, nullptr);
+  if ((error = HostClose(name_, file)) != 0) fail(error, "write");
+  if ((error = HostReplace(tempPath_, targetPath_)) != 0) fail(error, "replace");
+  file_host::SyncFolderOf(targetPath_);
   tempPath_.clear();
   targetPath_.clear();
 }
@@ -260,18 +195,19 @@ void TextFile::close() {
     closeQuietly();
     return;
   }
-  errno = 0;
-  if (writing_ && HostFlush(name_, file_) != 0) fail(LastError(ENOSPC), "write");
+  if (writing_) {
+    if (const int error = HostFlush(name_, file_); error != 0) fail(error, "write");
+  }
   readPos_ = readEnd_ = 0;
-  std::FILE* file = std::exchange(file_, nullptr);
-  errno = 0;
-  if (HostClose(name_, file) != 0 && writing_) fail(LastError(EIO), "close");
+  HostFile* file = std::exchange(file_, nullptr);
+  const int error = HostClose(name_, file);
+  if (error != 0 && writing_) fail(error, "close");
 }
 
 void TextFile::closeQuietly() {
   readPos_ = readEnd_ = 0;
   if (file_ != nullptr) HostClose(name_, std::exchange(file_, nullptr));
-  if (!tempPath_.empty()) HostRemove(std::exchange(tempPath_, std::string()));
+  if (!tempPath_.empty()) file_host::Remove(std::exchange(tempPath_, std::string()));
   targetPath_.clear();
 }
 
@@ -292,11 +228,11 @@ void TextFile::requireOpen(bool forWriting, const char* operation) const {
 bool TextFile::fillReadBuffer() {
   requireOpen(false, "read");
   if (readBuffer_.empty()) readBuffer_.resize(kReadBlock);
-  errno = 0;
-  const std::size_t got = HostRead(readBuffer_.data(), readBuffer_.size(), file_);
+  int error = 0;
+  const std::size_t got = file_host::Read(file_, readBuffer_.data(), readBuffer_.size(), error);
   readPos_ = 0;
   readEnd_ = got;
-  if (got == 0 && std::ferror(file_)) fail(LastError(EIO), "read");
+  if (got == 0 && error != 0) fail(error, "read");
   return got > 0;
 }
 
@@ -322,9 +258,9 @@ std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
   if (buffered > 0) std::memcpy(buffer, readBuffer_.data() + readPos_, buffered);
   readPos_ += buffered;
   if (buffered == count) return count;
-  errno = 0;
-  const std::size_t got = HostRead(buffer + buffered, count - buffered, file_);
-  if (got < count - buffered && std::ferror(file_)) fail(LastError(EIO), "read");
+  int error = 0;
+  const std::size_t got = file_host::Read(file_, buffer + buffered, count - buffered, error);
+  if (error != 0) fail(error, "read");
   return buffered + got;
 }
 
@@ -375,9 +311,8 @@ std::string TextFile::readLine() {
 void TextFile::write(std::string_view text) {
   requireOpen(true, "write");
   if (text.empty()) return;
-  errno = 0;
-  if (HostWrite(name_, text.data(), text.size(), file_) != text.size()) {
-    fail(LastError(ENOSPC), "write");
+  if (const int error = HostWrite(name_, text.data(), text.size(), file_); error != 0) {
+    fail(error, "write");
   }
 }
 

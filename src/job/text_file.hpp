@@ -8,12 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "job/char_source.hpp"
+#include "job/file_host.hpp"
 
 namespace regstep {
 
@@ -37,7 +37,7 @@ class TextFile : public CharSource {
   void openRead();
   // Creates the file or empties it, for writing.
   void openWrite();
-  // Writes a new file beside the target ("<target>.tmpXXXXXX", with the
+  // Writes a new file beside the target ("<target>.tmp<pid>", with the
   // target's permissions); commit() flushes it to the disk and renames it over
   // the target, close() or destruction without commit() removes it, so a
   // failure never leaves a half-written file. A read-only target: 5.
@@ -68,8 +68,8 @@ class TextFile : public CharSource {
  private:
   void closeQuietly();
   // Closes quietly (dropping an uncommitted replacement) and throws the
-  // RuntimeError for errnoValue at "operation name".
-  [[noreturn]] void fail(int errnoValue, const char* operation);
+  // RuntimeError with run-time error number code at "operation name".
+  [[noreturn]] void fail(int code, const char* operation);
   // Not open: 103; open for the other direction: 5.
   void requireOpen(bool forWriting, const char* operation) const;
   // Reads the next block into the read buffer; false at the end of the file.
@@ -86,7 +86,7 @@ class TextFile : public CharSource {
   std::string name_;
   std::string tempPath_;    // set while a replacing write is in progress
   std::string targetPath_;  // host path the replacement is renamed to
-  std::FILE* file_ = nullptr;
+  file_host::HostFile* file_ = nullptr;
   bool writing_ = false;
   std::vector<char> readBuffer_;  // bytes read from the host, [readPos_, readEnd_) not yet taken
   std::size_t readPos_ = 0;

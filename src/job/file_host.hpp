@@ -1,0 +1,76 @@
+// The host's file system as the program's text files use it. job/ states
+// these calls; each host implements them once, in platform/ (POSIX:
+// posix_file_host.cpp), and the build compiles that one file into the job
+// library, so every program and test that uses text files has them.
+//
+// A failure comes back as the program's run-time error number (2 file not
+// found, 3 path not found, 4 too many open files, 5 access denied, 101 disk
+// full, 150.. device errors), never as the host's own code; 0 is success.
+// Paths are host paths (see HostPath in text_file.hpp).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace regstep::file_host {
+
+// An open file; what it holds is the host's own affair.
+struct HostFile;
+
+enum class OpenMode {
+  kRead,    // from the start
+  kWrite,   // created, or emptied
+  kAppend,  // created, or written at its end
+};
+
+enum class FileKind { kMissing, kRegular, kFolder, kDevice, kFifo, kSocket, kOther };
+
+struct FileStatus {
+  FileKind kind = FileKind::kMissing;
+  unsigned mode = 0;  // permission bits, 07777 on POSIX
+};
+
+// Opens path. On a failure returns nullptr with error set: a missing file
+// is 2, or 3 when its folder is missing too.
+HostFile* Open(const std::string& path, OpenMode mode, int& error);
+// Creates path for writing; it must not exist yet. The new file gets the
+// permission bits mode exactly (no mask applied).
+HostFile* CreateNew(const std::string& path, unsigned mode, int& error);
+
+// Reads up to count bytes; fewer only at the end of the file or on a
+// failure, which sets error (0 otherwise).
+std::size_t Read(HostFile* file, void* buffer, std::size_t count, int& error);
+// Writes all count bytes (they may wait in a buffer until Flush).
+int Write(HostFile* file, const void* data, std::size_t count);
+// Hands every buffered byte to the host.
+int Flush(HostFile* file);
+// Brings the file's bytes to the disk (after Flush).
+int Sync(HostFile* file);
+// Releases the file, also when the answer is a failure.
+int Close(HostFile* file);
+
+// The kind of an open file, or of the file a path names (links followed).
+// A path that names nothing reports 0 and the kind kMissing.
+int StatusOf(HostFile* file, FileStatus& status);
+int StatusOf(const std::string& path, FileStatus& status);
+// 0 when this process may write the existing file path, else the error.
+int MayWrite(const std::string& path);
+// The file path names, with every link followed; path itself when that
+// cannot be told (a missing file, a broken link).
+std::string ResolveLinks(const std::string& path);
+// The permission bits a plainly created file would get here.
+unsigned NewFileMode();
+
+// Puts the file from in place of the file to in one step: a reader sees
+// the old file or the new one, never a mix or none.
+int Replace(const std::string& from, const std::string& to);
+// Makes the name path in its folder durable (after Replace); a folder that
+// cannot be synced is no failure (the rename has already happened).
+void SyncFolderOf(const std::string& path);
+// Removes path quietly (cleaning up; nothing to report).
+void Remove(const std::string& path);
+
+// This process's number, as other processes see it.
+long ProcessId();
+
+}  // namespace regstep::file_host
