@@ -18,7 +18,7 @@
 namespace regstep {
 namespace {
 
-JobServices WireServices(ProgramState& state, Console& console) {
+JobServices WireServices(ProgramState& state, Console& console, ResultsRecorder* results) {
   JobServices services;
   services.keyboardEntry = [&] { KeyboardEntry(console, state.files); };
   services.listObservationFile = [&] { ListObservationFile(console, state.files); };
@@ -28,13 +28,14 @@ JobServices WireServices(ProgramState& state, Console& console) {
     return ModelMenu(
         ModelContext{state.cards, console, state.files, state.configuration, state.mnemonics});
   };
-  services.dataPass = [&] {
+  services.dataPass = [&, results] {
+    if (results) results->passStarting();
     return RunDataPass(DataPassContext{state.cards, state.options, state.files, console,
                                        state.input, state.model, state.accumulators});
   };
-  services.runRegression = [&] {
+  services.runRegression = [&, results] {
     return RunRegression(RegressionContext{state.accumulators, state.cards, state.options,
-                                           state.files, console, state.model});
+                                           state.files, console, state.model, results});
   };
   services.resetFinFout = [&] {
     state.cards.FIN = 0.0;
@@ -55,6 +56,7 @@ int RunProgram(ProgramHost host) {
   Screen screen;
   Console console(screen, host.terminal, host.printer);
   console.setKeysFromPerson(host.keysFromPerson);
+  if (host.results) host.results->attach(console);
   auto state = std::make_unique<ProgramState>();
   int status = 0;
   try {
@@ -62,7 +64,7 @@ int RunProgram(ProgramHost host) {
     state->mnemonics = BuildMnemonicTable();
     state->options.residualTable = -1;
     state->options.printerCopy = 0;
-    JobServices services = WireServices(*state, console);
+    JobServices services = WireServices(*state, console, host.results);
     RunJobControl(JobControlState{state->configuration, state->options, state->files}, console,
                   host.clock, host.keysFromPerson, services);
   } catch (const EndOfJob&) {

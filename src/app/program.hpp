@@ -11,6 +11,7 @@
 #include "model/control_cards.hpp"
 #include "model/records.hpp"
 #include "model/transformations.hpp"
+#include "results/results_recorder.hpp"
 
 namespace regstep {
 
@@ -32,6 +33,8 @@ struct ProgramHost {
   // Keys typed by a person: the title screen pauses and a number answer that
   // cannot be read is asked again. Piped keys do neither.
   bool keysFromPerson = true;
+  // Writes every run's results as files; none: nothing is written.
+  ResultsRecorder* results = nullptr;
 };
 
 // Runs the program from start-up to End of Job or a run-time error, in the

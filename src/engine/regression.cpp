@@ -22,9 +22,13 @@ void PrintLines(Console& console, const std::vector<std::string>& lines, bool co
 }
 
 // The degrees-of-freedom error goes to the screen alone.
-int DegreesOfFreedomError(Console& console) {
+int DegreesOfFreedomError(Console& console, RunObserver* observer, const StepRecord& record) {
   console.writeLine(kDegreesOfFreedomLine1);
   console.writeLine(kDegreesOfFreedomLine2);
+  if (observer) {
+    observer->steppingEnded(record);
+    observer->runEnded();
+  }
   return kChoiceAfterError;
 }
 
@@ -51,12 +55,16 @@ int RunRegression(RegressionContext context) {
   Console& console = context.console;
   const bool copy = context.options.printerCopy == 1;
   const int passResidualFlag = context.cards.residualFlag;
+  RunObserver* observer = context.observer;
+  if (observer) observer->runStarted(context.cards, context.accumulators.n());
 
   SummaryStatistics summary;
   WorkingMatrix A;
   if (!ComputeSummary(context.accumulators, summary, A)) {
     console.printLine(TooFewObservationsLine(summary.n), copy);
-    return DegreesOfFreedomError(console);
+    StepRecord none;
+    none.outcome = StepOutcome::kDegreesOfFreedom;
+    return DegreesOfFreedomError(console, observer, none);
   }
   PrintLines(console, SummaryLines(summary, A), copy);
   PrintLines(console, ConstantVariableLines(summary), copy);
@@ -64,18 +72,28 @@ int RunRegression(RegressionContext context) {
   Stepwise stepwise(summary, A, context.cards.FIN, context.cards.FOUT);
   for (;;) {
     const StepRecord& record = stepwise.step();
-    if (record.outcome == StepOutcome::kDegreesOfFreedom) return DegreesOfFreedomError(console);
-    if (record.reported) PrintLines(console, StepLines(record), copy);
+    if (record.outcome == StepOutcome::kDegreesOfFreedom) {
+      return DegreesOfFreedomError(console, observer, record);
+    }
+    if (record.reported) {
+      PrintLines(console, StepLines(record), copy);
+      if (observer) observer->stepReported(record);
+    }
     if (EndsNormally(record.outcome)) {
       PrintEndLine(console, record, copy);
       break;
     }
   }
+  if (observer) {
+    observer->steppingEnded(stepwise.last());
+    observer->finalEquation(FinalEquation{summary, stepwise.last().statistics, A});
+  }
 
   RunResidualTable(ResidualTableContext{context.cards, context.options, context.files, console,
                                         context.model, summary.n, passResidualFlag,
-                                        stepwise.last().statistics});
+                                        stepwise.last().statistics, observer});
 
+  if (observer) observer->runEnded();
   console.prompt(kEndQuestion);
   return console.answerInteger();
 }

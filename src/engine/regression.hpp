@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/accumulators.hpp"
+#include "engine/run_observer.hpp"
 #include "job/console.hpp"
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
@@ -18,6 +19,7 @@ struct RegressionContext {
   JobFiles& files;
   Console& console;
   ModelRecord& model;
+  RunObserver* observer = nullptr;  // told the figures; none: no one
 };
 
 // Returns the EndOfRunChoice (1 after the degrees-of-freedom error).

@@ -57,8 +57,9 @@ void RunResidualTable(ResidualTableContext context) {
   for (int k = 1; k <= context.n; ++k) {
     for (int i = 1; i <= nv; ++i) context.model.X(i) = loads.readReal();
     loads.skipLine();
-    console.printLine(ResidualRow(k, nv, Estimate(context.final, context.model), context.model),
-                      copy);
+    const double estimate = Estimate(context.final, context.model);
+    console.printLine(ResidualRow(k, nv, estimate, context.model), copy);
+    if (context.observer) context.observer->residualRow(k, context.model, estimate);
   }
 }
 

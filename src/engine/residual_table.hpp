@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/run_observer.hpp"
 #include "engine/stepwise.hpp"
 #include "job/console.hpp"
 #include "job/job_files.hpp"
@@ -35,9 +36,10 @@ struct ResidualTableContext {
   JobFiles& files;
   Console& console;
   ModelRecord& model;
-  int n;                        // observations of the run
-  int passResidualFlag;         // the residual flag the data pass worked with
-  const StepStatistics& final;  // ConstantTerm and InRegression of the last scan
+  int n;                            // observations of the run
+  int passResidualFlag;             // the residual flag the data pass worked with
+  const StepStatistics& final;      // ConstantTerm and InRegression of the last scan
+  RunObserver* observer = nullptr;  // told every row printed
 };
 
 // The job's residualTable answer (0 or 1) replaces the model's residual flag

@@ -132,6 +132,7 @@ void Console::setBackground(int colour) {
 
 void Console::printLine(std::string_view text, bool printerCopy) {
   writeLine(text);
+  if (reportTap_) reportTap_->reportLine(text);
   if (printerCopy) {
     std::string line(text);
     line += "\r\n";

@@ -12,6 +12,7 @@
 
 #include "job/char_source.hpp"
 #include "job/printer.hpp"
+#include "job/report_tap.hpp"
 #include "job/screen.hpp"
 #include "job/terminal.hpp"
 
@@ -59,6 +60,8 @@ class Console {
   void printLine(std::string_view text, bool printerCopy);
   void printBlankLine(bool printerCopy);
   void printerWrite(std::string_view raw);  // raw bytes, printer only
+  // Every report line is also handed to the tap, when there is one.
+  void setReportTap(ReportTap* tap) { reportTap_ = tap; }
 
   // Brings the display up to date without waiting for a key (before a pause).
   void show();
@@ -128,6 +131,7 @@ class Console {
   long typedLines_ = 0;  // typed lines taken apart so far
   bool keysFromPerson_ = false;
   Prompt prompt_;  // of the number answer to come
+  ReportTap* reportTap_ = nullptr;
 };
 
 }  // namespace regstep

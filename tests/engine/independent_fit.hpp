@@ -22,6 +22,8 @@ struct IndependentFit {
   double multipleR = 0;              // sqrt(1 - RSS / Syy)
   double rSquared = 0;
   double overallF = 0;  // ((Syy - RSS) / p) / (RSS / (n - p - 1))
+  // (X'X)^-1 of the columns 1, x_subset[0], x_subset[1], ...
+  std::vector<std::vector<long double>> inverse;
 };
 
 // rows: one vector per observation, the independent values x_1.. then y last;
@@ -61,6 +63,10 @@ inline IndependentFit FitSubset(const std::vector<std::vector<double>>& rows,
   }
   IndependentFit fit;
   fit.constant = static_cast<double>(g[0][m]);
+  fit.inverse.assign(m, std::vector<long double>(m));
+  for (size_t a = 0; a < m; ++a) {
+    for (size_t b = 0; b < m; ++b) fit.inverse[a][b] = g[a][m + 1 + b];
+  }
   L rss = 0, my = 0;
   for (const auto& row : rows) my += row[yIndex];
   my /= n;

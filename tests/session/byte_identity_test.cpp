@@ -32,6 +32,7 @@
 
 #include "bench_data.hpp"
 #include "job/number_text.hpp"
+#include "support/reference_models.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -78,35 +79,6 @@ void WriteWhole(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-std::string TransformationLine(int code, int newVariable, int oldVariable, int second) {
-  return FormatInteger(code, 4) + FormatInteger(newVariable, 4) + FormatInteger(oldVariable, 4) +
-         FormatInteger(second, 4);
-}
-
-// model.dat for a reference data set: the independent columns (or the powers
-// of x, each X_j = X_{j-1} * X_1) first, the dependent value R1 last.
-std::string ReferenceModelFile(const Session& s) {
-  std::vector<std::string> transformations;
-  int nv = 0;
-  if (s.powers > 0) {
-    nv = s.powers + 1;
-    transformations.push_back(TransformationLine(kOpMoveInput, 1, 2, 0));
-    for (int j = 2; j <= s.powers; ++j)
-      transformations.push_back(TransformationLine(6, j, j - 1, 1));
-  } else {
-    nv = s.values;
-    for (int j = 1; j < nv; ++j)
-      transformations.push_back(TransformationLine(kOpMoveInput, j, j + 1, 0));
-  }
-  transformations.push_back(TransformationLine(kOpMoveInput, nv, 1, 0));
-  std::vector<std::string> lines = {"   1", std::string("Reference data set ") + s.name};
-  lines.push_back(FormatInteger(1, 4) + FormatInteger(s.values, 5) + FormatInteger(nv, 5) +
-                  FormatInteger(static_cast<int>(transformations.size()), 5) + FormatInteger(0, 5) +
-                  FormatFixed(s.fin, 8, 3) + FormatFixed(s.fout, 8, 3));
-  lines.insert(lines.end(), transformations.begin(), transformations.end());
-  return test::Crlf(lines);
-}
-
 // Main menu 1 (regression), 2 (data file), the preset file, printing yes,
 // zero sets no, the table yes; model menu 4, source 3 (stored), model 1;
 // at the end question 2 (the repeat with FIN = FOUT = 0), then 3 (End of Job).
@@ -124,7 +96,7 @@ Outputs RunSessionOf(const Session& s) {
   test::TempDir dir;
   if (*s.dataFile != '\0') {
     test::PrepareFolder(dir, ReadWhole(kReferenceDir / s.dataFile));
-    dir.write("model.dat", ReferenceModelFile(s));
+    dir.write("model.dat", test::ReferenceModelFile(s.name, s.values, s.powers, s.fin, s.fout));
   } else {
     test::PrepareFolder(dir);
     bench::WriteLargestData(dir.path());

@@ -136,14 +136,16 @@ class WorkingDirectory {
 };
 }  // namespace
 
-SessionResult RunSession(const TempDir& dir, const std::string& keys, KeysFrom from) {
+SessionResult RunSession(const TempDir& dir, const std::string& keys, KeysFrom from,
+                         ResultsRecorder* results) {
   SessionResult result;
   result.terminal = ScriptedTerminal(keys);
   MemoryPrinter printer;
   NoPauseClock clock;
   {
     WorkingDirectory here(dir.path());
-    result.status = RunProgram({result.terminal, printer, clock, from == KeysFrom::kPerson});
+    result.status =
+        RunProgram({result.terminal, printer, clock, from == KeysFrom::kPerson, results});
   }
   result.printer = printer.bytes();
   return result;

@@ -102,9 +102,10 @@ struct SessionResult {
 // bad number (106); a person's bad number answer is asked again.
 enum class KeysFrom { kPipe, kPerson };
 
-// Runs the whole program in dir with the given keys.
+// Runs the whole program in dir with the given keys, writing the results
+// of its runs through `results` when given.
 SessionResult RunSession(const TempDir& dir, const std::string& keys,
-                         KeysFrom from = KeysFrom::kPipe);
+                         KeysFrom from = KeysFrom::kPipe, ResultsRecorder* results = nullptr);
 
 // Trailing-blank-trimmed rows of a screen.
 std::vector<std::string> ScreenRows(const Screen& screen);

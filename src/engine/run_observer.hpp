@@ -1,0 +1,47 @@
+// What a run of the regression tells an observer beside its report: every
+// reported step in full double precision, the end of the stepping with its
+// reason, the final equation with the inverse of the swept correlations,
+// and the rows of the table of residuals. An observer only listens: the
+// report, the files and the answer of the run are the same with or without.
+#pragma once
+
+#include "engine/stepwise.hpp"
+#include "model/control_cards.hpp"
+#include "model/records.hpp"
+
+namespace regstep {
+
+// The final equation of a run that ended normally, with what its
+// diagnostics need. After the sweeps on the variables in the regression,
+// the block of A on those rows and columns is the inverse of their
+// correlation matrix, R^-1; with z_j = (x_j - x-bar_j) / s_j the leverage
+// of an observation is h = 1/n + sum_j sum_k z_j (R^-1)_jk z_k.
+struct FinalEquation {
+  const SummaryStatistics& summary;  // n, NV, x-bar_j, scales s_j
+  const StepStatistics& statistics;  // ConstantTerm, InRegression, SE
+  const WorkingMatrix& A;            // as swept at the last step
+};
+
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // The run starts, with the model as the data pass used it and the
+  // number of observations that the pass kept.
+  virtual void runStarted(const ControlCards& cards, int n) = 0;
+  // A step whose block the report writes.
+  virtual void stepReported(const StepRecord& record) = 0;
+  // The stepping is over: outcome kEnded, kPerfectFit, kWouldRepeat,
+  // kSetLimit or kDegreesOfFreedom (then nothing else follows but
+  // runEnded).
+  virtual void steppingEnded(const StepRecord& record) = 0;
+  // After a normal end, before the table of residuals.
+  virtual void finalEquation(const FinalEquation& equation) = 0;
+  // One row of the printed table of residuals: the record as read from
+  // loads.dat and its estimate from the final equation.
+  virtual void residualRow(int k, const ModelRecord& model, double estimate) = 0;
+  // The run's output is complete: before the end question, or after the
+  // degrees-of-freedom error lines.
+  virtual void runEnded() = 0;
+};
+
+}  // namespace regstep

@@ -1,0 +1,23 @@
+// The three CSV files of a run, as text. Every row starts with the run
+// number and the model's title, so the files of several runs can be read
+// into one table; numbers are in full precision (NumberText).
+//
+//   run-NNN-steps.csv         one row per reported step, then one row with
+//                             action "end" and the reason in end_reason
+//   run-NNN-coefficients.csv  one row per variable in the regression at
+//                             every reported step
+//   run-NNN-residuals.csv     one row per observation of the table of
+//                             residuals, with its diagnostics
+#pragma once
+
+#include <string>
+
+#include "results/run_results.hpp"
+
+namespace regstep {
+
+std::string StepsCsv(const RunResults& run);
+std::string CoefficientsCsv(const RunResults& run);
+std::string ResidualsCsv(const RunResults& run);
+
+}  // namespace regstep

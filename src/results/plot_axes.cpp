@@ -1,0 +1,90 @@
+// Axes and normal scores of the plots.
+#include "results/plot_axes.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace regstep {
+
+std::vector<double> Axis::ticks() const {
+  std::vector<double> values;
+  const int count = static_cast<int>(std::lround((hi - lo) / step));
+  for (int i = 0; i <= count; ++i) values.push_back(lo + i * step);
+  return values;
+}
+
+Axis NiceAxis(double min, double max, int ticks) {
+  if (!(max > min)) {
+    const double spread = min == 0 ? 1.0 : std::fabs(min) * 0.5;
+    min -= spread;
+    max += spread;
+  }
+  // The step: 1, 2 or 5 times a power of ten, the first that gives at most
+  // `ticks` intervals.
+  const double rough = (max - min) / ticks;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = power * 10;
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    if (factor * power >= rough) {
+      step = factor * power;
+      break;
+    }
+  }
+  Axis axis;
+  axis.step = step;
+  axis.lo = std::floor(min / step) * step;
+  axis.hi = std::ceil(max / step) * step;
+  if (axis.hi <= axis.lo) axis.hi = axis.lo + step;
+  return axis;
+}
+
+std::string TickLabel(double value, double step) {
+  // Rounding residue of lo + i * step around zero.
+  if (std::fabs(value) < step * 1e-9) value = 0;
+  char buffer[64];
+  std::to_chars_result result{};
+  const double magnitude = std::max(std::fabs(value), step);
+  if (magnitude >= 1e7 || step < 1e-5) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
+  } else {
+    const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  }
+  return std::string(buffer, result.ptr);
+}
+
+std::string Coordinate(double value) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  std::string text(buffer, result.ptr);
+  return text == "-0.00" ? "0.00" : text;
+}
+
+namespace {
+
+// The standard normal distribution function, Phi(x) = erfc(-x / sqrt 2) / 2.
+double NormalDistribution(double x) {
+  return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
+
+}  // namespace
+
+double NormalScore(int i, int n) {
+  const double probability = (i - 0.375) / (n + 0.25);
+  // Phi is increasing: halve [-40, 40] until the bracket is at the
+  // resolution of a double.
+  double lo = -40, hi = 40;
+  for (int round = 0; round < 200 && hi - lo > 1e-15 * (1 + std::fabs(lo)); ++round) {
+    const double mid = 0.5 * (lo + hi);
+    if (NormalDistribution(mid) < probability) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
+}  // namespace regstep

@@ -1,0 +1,72 @@
+// The results of a session as files in one folder: for every run of the
+// regression (each repeat with FIN = FOUT = 0 included) run-NNN-steps.csv,
+// run-NNN-coefficients.csv, run-NNN-residuals.csv when the table of
+// residuals is printed, run-NNN.svg, and index.html for the whole session.
+//
+// The recorder listens to the engine (RunObserver) and to the report lines
+// (ReportTap); it never changes what the program shows, prints or stores.
+// The files are extra: one that cannot be written is named on one screen
+// line and the session goes on.
+//
+// Files are written with the standard library (std::ofstream,
+// std::filesystem), which needs no host call of the program's own.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/run_observer.hpp"
+#include "job/console.hpp"
+#include "job/report_tap.hpp"
+#include "results/diagnostics.hpp"
+#include "results/run_results.hpp"
+#include "results/session_page.hpp"
+
+namespace regstep {
+
+// Makes the folder (and its parents) when missing and checks that a file
+// can be written in it (a trial file, removed at once). Returns the line
+// that refuses the folder, or nothing when it can be used.
+std::optional<std::string> PrepareResultsFolder(const std::string& folder);
+
+// Writes text as the whole contents of the file; false, with errno's value
+// in error (0 when the library left none), on any failure.
+bool WriteWhole(const std::filesystem::path& path, const std::string& text, int& error);
+
+class ResultsRecorder : public RunObserver, public ReportTap {
+ public:
+  explicit ResultsRecorder(std::string folder);
+
+  // Listens to the console's report lines; failures are shown on it.
+  void attach(Console& console);
+  // A data pass starts: the lines of a pass that did not reach the
+  // regression are dropped.
+  void passStarting();
+
+  void runStarted(const ControlCards& cards, int n) override;
+  void stepReported(const StepRecord& record) override;
+  void steppingEnded(const StepRecord& record) override;
+  void finalEquation(const FinalEquation& equation) override;
+  void residualRow(int k, const ModelRecord& model, double estimate) override;
+  void runEnded() override;
+  void reportLine(std::string_view text) override;
+
+  int runs() const { return static_cast<int>(page_.size()); }
+  // The failure lines shown so far, in order.
+  const std::vector<std::string>& failures() const { return failures_; }
+
+ private:
+  bool writeFile(const std::string& name, const std::string& text, int& error);
+
+  std::string folder_;
+  Console* console_ = nullptr;
+  std::vector<std::string> lines_;  // report lines since the pass started
+  RunResults run_;
+  FinalDiagnostics diagnostics_;
+  std::vector<PageRun> page_;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace regstep

@@ -1,0 +1,31 @@
+// The text forms of the results files: numbers in full precision, fields of
+// comma-separated values, and text made safe for CSV, XML and HTML.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace regstep {
+
+// The shortest text that reads back to the same double, '.' as the decimal
+// point whatever the locale ("0.1", "1e-07", "-2.5"). A value that is not a
+// finite number gives the empty text: a spreadsheet, R and pandas read an
+// empty field as missing.
+std::string NumberText(double value);
+
+// Printable ASCII as it stands; every other byte (a control character, a
+// byte above 127) as "?", as the screen shows it.
+std::string PrintableText(std::string_view text);
+
+// One CSV field as RFC 4180 writes it: quoted, with inner quotes doubled,
+// when it holds a comma, a quote, CR or LF; else as it stands.
+std::string CsvField(std::string_view text);
+
+// The fields joined by commas, ended by CR LF (the RFC's line end).
+std::string CsvRow(const std::vector<std::string>& fields);
+
+// &, <, >, " and ' written as character references, for XML and HTML.
+std::string MarkupText(std::string_view text);
+
+}  // namespace regstep

@@ -1,0 +1,409 @@
+// The results' CSV files of whole sessions on the reference data sets: the
+// figures of every reported step against the independent least-squares fit
+// of the same subset (tests/reference), and the residuals, leverages,
+// studentized residuals and Cook's distances against a direct computation
+// from the observations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/independent_fit.hpp"
+#include "results/results_recorder.hpp"
+#include "support/csv_reader.hpp"
+#include "support/reference_models.hpp"
+#include "support/session.hpp"
+
+namespace regstep {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CsvRecord;
+
+const fs::path kReferenceDir = fs::path(REGSTEP_REFERENCE_DIR);
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+double Number(const CsvRecord& record, const std::string& column) {
+  const auto it = record.find(column);
+  if (it == record.end()) ADD_FAILURE() << "no column " << column;
+  if (it == record.end() || it->second.empty()) return NAN;
+  std::istringstream in(it->second);
+  in.imbue(std::locale::classic());
+  double value = NAN;
+  in >> value;
+  EXPECT_TRUE(in.eof() && !in.fail()) << column << " = \"" << it->second << "\"";
+  return value;
+}
+
+struct DataSet {
+  const char* name;
+  const char* file;
+  int values;  // NVAL
+  int powers;  // polynomial X_j = x^j; 0: the columns as they are
+};
+
+const DataSet kDataSets[] = {
+    {"longley", "longley.dat", 7, 0},   {"norris", "norris.dat", 2, 1},
+    {"pontius", "pontius.dat", 2, 2},   {"wampler1", "wampler1.dat", 2, 5},
+    {"wampler2", "wampler2.dat", 2, 5}, {"wampler3", "wampler3.dat", 2, 5},
+    {"wampler4", "wampler4.dat", 2, 5}, {"wampler5", "wampler5.dat", 2, 5},
+};
+
+// The reference fits keyed "dataset/1 3 4", and their coefficients keyed
+// "dataset/1 3 4/3".
+struct ReferenceTables {
+  std::map<std::string, CsvRecord> fits, coefficients;
+  ReferenceTables() {
+    for (const CsvRecord& r : test::ParseCsv(ReadWhole(kReferenceDir / "reference_fits.csv"))) {
+      fits[r.at("dataset") + "/" + r.at("subset")] = r;
+    }
+    for (const CsvRecord& r :
+         test::ParseCsv(ReadWhole(kReferenceDir / "reference_coefficients.csv"))) {
+      coefficients[r.at("dataset") + "/" + r.at("subset") + "/" + r.at("variable")] = r;
+    }
+  }
+};
+
+const ReferenceTables& Tables() {
+  static const ReferenceTables tables;
+  return tables;
+}
+
+// The model variables of every observation, X_1..X_NV with the dependent
+// value last, in full precision as the data pass forms them.
+std::vector<std::vector<double>> ModelRows(const DataSet& set) {
+  std::ifstream in(kReferenceDir / set.file);
+  std::vector<std::vector<double>> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<double> v;
+    double x;
+    while (fields >> x) v.push_back(x);
+    if (v.size() < 2 || (std::fabs(v[0] + 2) <= 0.001 && std::fabs(v[1]) < 0.001)) break;
+    std::vector<double> row;
+    if (set.powers > 0) {
+      double power = 1;
+      for (int j = 1; j <= set.powers; ++j) row.push_back(power *= v[1]);
+    } else {
+      row.assign(v.begin() + 1, v.end());
+    }
+    row.push_back(v[0]);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// loads.dat as the table of residuals reads it: X_1..X_NV per line.
+std::vector<std::vector<double>> LoadsRows(const std::string& text, int nv) {
+  std::istringstream in(text);
+  std::vector<std::vector<double>> rows;
+  std::vector<double> row;
+  double x;
+  while (in >> x) {
+    row.push_back(x);
+    if (static_cast<int>(row.size()) == nv) {
+      rows.push_back(row);
+      row.clear();
+    }
+  }
+  return rows;
+}
+
+// Within `relative` of want, or both not numbers.
+void ExpectClose(double got, double want, double relative, const std::string& what) {
+  if (std::isnan(want)) {
+    EXPECT_TRUE(std::isnan(got)) << what << ": got " << got;
+    return;
+  }
+  EXPECT_LE(std::fabs(got - want), relative * std::fabs(want))
+      << what << ": got " << got << ", want " << want << ", relative "
+      << std::fabs(got - want) / std::fabs(want);
+}
+
+std::vector<int> Variables(const std::string& list) {
+  std::istringstream in(list);
+  std::vector<int> v;
+  int j;
+  while (in >> j) v.push_back(j);
+  return v;
+}
+
+std::string Key(const std::vector<int>& subset) {
+  std::string key;
+  for (size_t i = 0; i < subset.size(); ++i) key += (i ? " " : "") + std::to_string(subset[i]);
+  return key;
+}
+
+// R^2 of a subset; the empty regression explains nothing.
+double RSquared(const std::string& name, const std::vector<int>& subset) {
+  if (subset.empty()) return 0;
+  return std::stod(Tables().fits.at(name + "/" + Key(subset)).at("r_squared"));
+}
+
+// Every figure is held to 1e-12 relative, plus the error that the data's
+// conditioning brings to a computation in double precision on the
+// correlations:
+//   5e-14 kappa  for the coefficients, beta and the leverages, kappa the
+//                bound p * sum_j VIF_j of the condition number of the
+//                subset's correlations (||R|| <= p, ||R^-1|| <= trace R^-1,
+//                VIF_j = 1 / (1 - R_j^2) of each variable on the others),
+//                found here from (X'X)^-1 of the direct fit; the constant
+//                y-bar - sum b_j x-bar_j also carries its cancellation,
+//                (|y-bar| + sum |b_j x-bar_j|) / |constant| times that;
+//                both grow with tan(theta) = sqrt((1 - R^2) / R^2), theta
+//                the angle between y and its fit, as least-squares
+//                solutions do: kappa (1 + tan(theta)) is used;
+//   1e-15 / A_yy more for the figures that divide by A_yy = 1 - R^2 (the
+//                standard errors, t and F values, the studentized
+//                residuals and Cook's distances).
+// 1e-15 is a few units of the double precision 2.2e-16, the rounding of
+// A_yy, a difference of numbers near 1; 5e-14 per unit of kappa covers the
+// rounding of the correlations that every sweep carries forward (the
+// polynomials of Wampler need 4e-14). On a well conditioned subset (the
+// first steps of Longley, kappa about 5) the whole is about 1e-12.
+constexpr double kRelative = 1e-12;
+constexpr double kEpsilon = 1e-15;
+constexpr double kPerConditioning = 5e-14;
+
+struct Conditioning {
+  double kappa = 1;         // p * sum VIF_j
+  double ayy = 1;           // 1 - R^2
+  double cancellation = 1;  // of the constant
+  // The empty regression (R^2 = 0) has no coefficient to carry errors.
+  double spread() const { return ayy < 1 ? kappa * (1 + std::sqrt(ayy / (1 - ayy))) : kappa; }
+  double coefficients() const { return kRelative + kPerConditioning * spread(); }
+  double overAyy() const { return coefficients() + kEpsilon / ayy; }
+  double constant() const { return kRelative + kPerConditioning * spread() * cancellation; }
+};
+
+Conditioning ConditioningOf(const std::vector<std::vector<double>>& rows,
+                            const std::vector<int>& subset, double rSquared) {
+  Conditioning c;
+  c.ayy = 1 - rSquared;
+  if (subset.empty()) return c;
+  const test::IndependentFit fit = test::FitSubset(rows, subset);
+  const size_t yIndex = rows[0].size() - 1;
+  long double vifs = 0, terms = 0, ybar = 0;
+  for (const auto& row : rows) ybar += row[yIndex];
+  ybar /= rows.size();
+  for (size_t j = 0; j < subset.size(); ++j) {
+    // VIF_j = ((X'X)^-1)_jj * sum (x_j - x-bar_j)^2
+    const size_t column = static_cast<size_t>(subset[j] - 1);
+    long double mean = 0, squares = 0;
+    for (const auto& row : rows) mean += row[column];
+    mean /= rows.size();
+    for (const auto& row : rows) squares += (row[column] - mean) * (row[column] - mean);
+    vifs += fit.inverse[j + 1][j + 1] * squares;
+    terms += std::fabs(fit.coefficients[j] * mean);
+  }
+  c.kappa = static_cast<double>(subset.size() * vifs);
+  c.cancellation = static_cast<double>((std::fabs(ybar) + terms) / std::fabs(fit.constant));
+  return c;
+}
+
+struct Session {
+  test::TempDir dir;
+  std::string results;
+  test::SessionResult outcome;
+};
+
+// A regression job on the data set's stored model (FIN 2, FOUT 1.5) with
+// the table of residuals, the repeat with FIN = FOUT = 0, End of Job.
+void RunOn(const DataSet& set, Session& s) {
+  test::PrepareFolder(s.dir, ReadWhole(kReferenceDir / set.file));
+  s.dir.write("model.dat", test::ReferenceModelFile(set.name, set.values, set.powers, 2.0, 1.5));
+  s.results = s.dir.file("results");
+  ASSERT_FALSE(PrepareResultsFolder(s.results).has_value());
+  ResultsRecorder recorder(s.results);
+  s.outcome = test::RunSession(s.dir, "12yyny431\r2\r3\r", test::KeysFrom::kPipe, &recorder);
+  ASSERT_EQ(s.outcome.status, 0);
+  EXPECT_EQ(recorder.runs(), 2);
+  EXPECT_TRUE(recorder.failures().empty());
+}
+
+class CsvFigures : public ::testing::TestWithParam<DataSet> {};
+
+TEST_P(CsvFigures, EveryStepAgreesWithTheIndependentFitOfItsSubset) {
+  const DataSet& set = GetParam();
+  Session s;
+  RunOn(set, s);
+  const auto rows = ModelRows(set);
+  const int n = static_cast<int>(rows.size());
+  double ybar = 0;
+  for (const auto& row : rows) ybar += row.back() / n;
+
+  for (const char* run : {"run-001", "run-002"}) {
+    SCOPED_TRACE(run);
+    const auto steps =
+        test::ParseCsv(ReadWhole(fs::path(s.results) / (std::string(run) + "-steps.csv")));
+    const auto coefficients =
+        test::ParseCsv(ReadWhole(fs::path(s.results) / (std::string(run) + "-coefficients.csv")));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().at("action"), "end");
+    size_t coefficientRow = 0;
+    for (const CsvRecord& step : steps) {
+      if (step.at("action") == "end") continue;
+      const std::vector<int> subset = Variables(step.at("in_regression"));
+      const std::string key = std::string(set.name) + "/" + Key(subset);
+      SCOPED_TRACE("step " + step.at("step") + ", subset " + key);
+      ASSERT_TRUE(Tables().fits.count(key));
+      const CsvRecord& fit = Tables().fits.at(key);
+      const int p = static_cast<int>(subset.size());
+      const Conditioning c = ConditioningOf(rows, subset, Number(fit, "r_squared"));
+      EXPECT_EQ(std::stoi(step.at("n")), n);
+      EXPECT_EQ(std::stoi(step.at("p")), p);
+      EXPECT_EQ(std::stoi(step.at("f_df1")), p);
+      EXPECT_EQ(std::stoi(step.at("f_df2")), n - p - 1);
+      struct Same {
+        const char *ours, *theirs;
+        double relative;
+      };
+      const Same same[] = {
+          {"standard_error", "std_error_of_estimate", c.overAyy()},
+          {"adjusted_standard_error", "adjusted_std_error", c.overAyy()},
+          {"multiple_r", "multiple_r", c.coefficients()},
+          {"adjusted_r", "adjusted_r", c.coefficients()},
+          {"f_value", "overall_f", c.overAyy()},
+          {"constant", "constant", c.constant()},
+      };
+      // Adjusted R is the root of 1 - (1 - R^2)(n - 1) / (n - p): none when
+      // that is negative, which the file writes as an empty field.
+      const double r2 = Number(fit, "r_squared");
+      const bool noAdjustedR = 1 - (1 - r2) * (n - 1) / (n - p) < 0;
+      for (const Same& f : same) {
+        if (noAdjustedR && std::string(f.ours) == "adjusted_r") {
+          EXPECT_TRUE(std::isnan(Number(step, f.ours)));
+          continue;
+        }
+        ExpectClose(Number(step, f.ours), Number(fit, f.theirs), f.relative, f.ours);
+      }
+      ExpectClose(Number(step, "percent_error"), Number(fit, "std_error_of_estimate") / ybar * 100,
+                  c.overAyy(), "percent_error");
+      // The F of the action the step reports, from the R^2 of the subsets
+      // before and after it.
+      const int k = std::stoi(step.at("variable"));
+      if (step.at("action") == "enter") {
+        std::vector<int> before;
+        for (int j : subset) {
+          if (j != k) before.push_back(j);
+        }
+        // The reference R^2 carry 15 digits: their difference 1e-15.
+        const double gain = r2 - RSquared(set.name, before);
+        ExpectClose(Number(step, "f_to_enter_remove"), gain * (n - p - 1) / (1 - r2),
+                    c.overAyy() + kEpsilon / gain, "F-to-enter");
+      } else {
+        std::vector<int> before = subset;
+        before.push_back(k);
+        std::sort(before.begin(), before.end());
+        const double r2Before = RSquared(set.name, before);
+        const Conditioning b = ConditioningOf(rows, before, r2Before);
+        const double loss = r2Before - r2;
+        ExpectClose(Number(step, "f_to_enter_remove"), -loss * (n - (p + 1) - 2) / (1 - r2Before),
+                    b.overAyy() + kEpsilon / loss, "F-to-remove");
+      }
+      for (int j : subset) {
+        ASSERT_LT(coefficientRow, coefficients.size());
+        const CsvRecord& row = coefficients[coefficientRow++];
+        EXPECT_EQ(row.at("step"), step.at("step"));
+        EXPECT_EQ(std::stoi(row.at("variable")), j);
+        const CsvRecord& want = Tables().coefficients.at(key + "/" + std::to_string(j));
+        const std::string name = "X" + std::to_string(j) + " ";
+        for (const char* column : {"coefficient", "beta"}) {
+          ExpectClose(Number(row, column), Number(want, column), c.coefficients(), name + column);
+        }
+        for (const char* column : {"std_error", "t_value"}) {
+          ExpectClose(Number(row, column), Number(want, column), c.overAyy(), name + column);
+        }
+      }
+    }
+    EXPECT_EQ(coefficientRow, coefficients.size());
+  }
+}
+
+// The final equation fitted directly to the observations in long double,
+// (X'X)^-1 formed from X with its column of ones; each row then as the
+// table of residuals has it, from the values stored in loads.dat:
+//   e = y - x'b,  h = x'(X'X)^-1 x,  r = e / (SE sqrt(1 - h)),
+//   D = r^2 h / ((p + 1)(1 - h)).
+TEST_P(CsvFigures, ResidualsAndDiagnosticsAgreeWithADirectComputation) {
+  const DataSet& set = GetParam();
+  Session s;
+  RunOn(set, s);
+  const auto rows = ModelRows(set);
+  const int nv = static_cast<int>(rows[0].size());
+  const auto loads = LoadsRows(s.dir.read("loads.dat"), nv);
+  ASSERT_EQ(loads.size(), rows.size());
+
+  for (const char* run : {"run-001", "run-002"}) {
+    SCOPED_TRACE(run);
+    const auto steps =
+        test::ParseCsv(ReadWhole(fs::path(s.results) / (std::string(run) + "-steps.csv")));
+    const auto residuals =
+        test::ParseCsv(ReadWhole(fs::path(s.results) / (std::string(run) + "-residuals.csv")));
+    ASSERT_FALSE(steps.empty());
+    const std::vector<int> subset = Variables(steps.back().at("in_regression"));
+    ASSERT_EQ(std::stoi(steps.back().at("p")), static_cast<int>(subset.size()));
+    const test::IndependentFit fit = test::FitSubset(rows, subset);
+    const Conditioning c = ConditioningOf(rows, subset, fit.rSquared);
+    const size_t m = subset.size() + 1;
+    ASSERT_EQ(residuals.size(), loads.size());
+    for (size_t i = 0; i < loads.size(); ++i) {
+      SCOPED_TRACE("observation " + std::to_string(i + 1));
+      const CsvRecord& got = residuals[i];
+      const std::vector<double>& x = loads[i];
+      EXPECT_EQ(std::stoi(got.at("observation")), static_cast<int>(i + 1));
+      std::vector<long double> column = {1.0L};
+      for (int j : subset) column.push_back(x[static_cast<size_t>(j - 1)]);
+      long double estimate = fit.constant, terms = 0;
+      for (size_t k = 1; k < m; ++k) {
+        estimate += fit.coefficients[k - 1] * column[k];
+        terms += std::fabs(fit.coefficients[k - 1] * column[k]);
+      }
+      long double h = 0;
+      for (size_t a = 0; a < m; ++a) {
+        for (size_t b = 0; b < m; ++b) h += column[a] * fit.inverse[a][b] * column[b];
+      }
+      const long double e = x.back() - estimate;
+      const long double r = e / (fit.standardError * std::sqrt(1 - h));
+      const long double d = r * r * h / (static_cast<long double>(m) * (1 - h));
+      // The estimate carries the errors of its terms b_j x_j and of the
+      // constant; the residual, a difference, carries them and y's
+      // rounding; r and D carry the residual's error and SE's.
+      const double estimateError =
+          kRelative * (std::fabs(x.back()) + std::fabs(static_cast<double>(estimate))) +
+          c.constant() * std::fabs(fit.constant) + c.coefficients() * static_cast<double>(terms);
+      const double rError = estimateError / (fit.standardError * std::sqrt(1 - double(h))) +
+                            c.overAyy() * std::fabs(double(r));
+      const double dError = (2 * rError / std::fabs(double(r)) + c.coefficients()) * double(d);
+      EXPECT_EQ(Number(got, "actual"), x.back());
+      for (int j = 1; j < nv; ++j) {
+        EXPECT_EQ(Number(got, "X" + std::to_string(j)), x[static_cast<size_t>(j - 1)]);
+      }
+      EXPECT_NEAR(Number(got, "estimate"), estimate, estimateError);
+      EXPECT_NEAR(Number(got, "residual"), e, estimateError);
+      ExpectClose(Number(got, "leverage"), static_cast<double>(h), c.coefficients(), "leverage");
+      EXPECT_NEAR(Number(got, "studentized_residual"), r, rError);
+      EXPECT_NEAR(Number(got, "cooks_distance"), d, dError);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceData, CsvFigures, ::testing::ValuesIn(kDataSets),
+                         [](const ::testing::TestParamInfo<DataSet>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace regstep
