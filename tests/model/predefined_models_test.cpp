@@ -1,22 +1,23 @@
 // The predefined set-ups: the control cards and work file each one leaves,
-// the design list and the prompts at their positions, answers typed ahead,
+// the model variables each one builds from a record, the design list and
+// the prompts at their positions, answers typed ahead,
 // and the counts a set-up refuses before it touches the list.
 #include "model/predefined_models.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <sstream>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/dialogue_rig.hpp"
 #include "model/model_check.hpp"
+#include "model/records.hpp"
+#include "model/transformations.hpp"
 
 namespace regstep::test {
 namespace {
-
-using Row = std::array<int, 4>;  // code, new, old, second
 
 // The fields a previous model left, which a set-up must overwrite or keep.
 void FillPreviousModel(ControlCards& c) {
@@ -33,24 +34,103 @@ void FillPreviousModel(ControlCards& c) {
   for (Transformation& t : c.entries) t = {1, 0, 0, 0};  // as the menu's reset leaves them
 }
 
-std::string Joined(const std::vector<int>& values) {
-  std::ostringstream text;
-  for (size_t i = 0; i < values.size(); ++i) text << (i ? " " : "") << values[i];
-  return text.str();
+// The values a set-up's model variables take for one record: Y and the
+// independent variables (X, Z, W, ... in the order their positions were
+// given), read from the record at the case's positions.
+struct Picked {
+  double Y;
+  std::vector<double> x;
+};
+using ModelOf = std::function<std::vector<double>(const Picked&)>;
+
+// What each model must compute, X1..XNV, written from its title: the terms in
+// the title's order, Y last. Worked out here in double arithmetic, apart from
+// the transformation lists, so a wrong operator, variable or order in a
+// design's list shows as a wrong value.
+std::vector<double> Multiple(const Picked& v) {
+  std::vector<double> m = v.x;
+  m.push_back(v.Y);
+  return m;
 }
 
-// The four table lines of a design, derived from its entries: the codes of
-// the computed entries, the new variables of all, the old variables of the
-// computed entries, the second operands of all.
-std::vector<std::string> TableLines(const std::vector<Row>& rows) {
-  std::vector<int> codes, news, olds, seconds;
-  for (const Row& r : rows) {
-    if (r[0] != 1) codes.push_back(r[0]), olds.push_back(r[2]);
-    news.push_back(r[1]);
-    seconds.push_back(r[3]);
-  }
-  return {Joined(codes), Joined(news), Joined(olds), Joined(seconds)};
+ModelOf Polynomial(int terms) {
+  return [terms](const Picked& v) {
+    std::vector<double> m;
+    for (int j = 1; j <= terms; ++j) m.push_back(std::pow(v.x[0], j));
+    m.push_back(v.Y);
+    return m;
+  };
 }
+
+// Y=X+Z+XX+ZZ+XZ
+std::vector<double> Design1(const Picked& v) {
+  const double X = v.x[0], Z = v.x[1];
+  return {X, Z, X * X, Z * Z, X * Z, v.Y};
+}
+
+// Y=1/X+1/Z+X+Z+XX+ZZ+XZ+XZZ+ZXX+XXZZ+1/XZ+1/XZZ+1/ZXX+1/XXZZ+XXX+ZZZ
+std::vector<double> Design2(const Picked& v) {
+  const double X = v.x[0], Z = v.x[1];
+  return {1 / X,
+          1 / Z,
+          X,
+          Z,
+          X * X,
+          Z * Z,
+          X * Z,
+          X * Z * Z,
+          Z * X * X,
+          X * X * Z * Z,
+          1 / (X * Z),
+          1 / (X * Z * Z),
+          1 / (Z * X * X),
+          1 / (X * X * Z * Z),
+          X * X * X,
+          Z * Z * Z,
+          v.Y};
+}
+
+// Y=LN(X)+LN(Z)
+std::vector<double> Design3(const Picked& v) {
+  return {std::log(v.x[0]), std::log(v.x[1]), v.Y};
+}
+
+// Y=1/X+1/Z+1/W+X+Z+W+XX+ZZ+WW+XZ+XW+ZW+1/XZ+1/XW+1/ZW+1/XX+1/ZZ+1/WW+XXX+ZZZ+WWW
+std::vector<double> Design4(const Picked& v) {
+  const double X = v.x[0], Z = v.x[1], W = v.x[2];
+  return {1 / X,       1 / Z,       1 / W,       X,           Z,           W,
+          X * X,       Z * Z,       W * W,       X * Z,       X * W,       Z * W,
+          1 / (X * Z), 1 / (X * W), 1 / (Z * W), 1 / (X * X), 1 / (Z * Z), 1 / (W * W),
+          X * X * X,   Z * Z * Z,   W * W * W,   v.Y};
+}
+
+// Y=X+Z+W+XZ+XW+ZW
+std::vector<double> Design5(const Picked& v) {
+  const double X = v.x[0], Z = v.x[1], W = v.x[2];
+  return {X, Z, W, X * Z, X * W, Z * W, v.Y};
+}
+
+// Y=A.LOG(T)+B(T-1), the creep curve, T given at the X position.
+std::vector<double> Design6(const Picked& v) {
+  const double T = v.x[0];
+  return {std::log(T), T - 1, v.Y};
+}
+
+// Y=X+Z+W+XX+ZZ+WW+XZ+XW+ZW
+std::vector<double> Design7(const Picked& v) {
+  const double X = v.x[0], Z = v.x[1], W = v.x[2];
+  return {X, Z, W, X * X, Z * Z, W * W, X * Z, X * W, Z * W, v.Y};
+}
+
+// Y=X/Z: one regression variable, the quotient.
+std::vector<double> Design8(const Picked& v) {
+  return {v.x[0] / v.x[1], v.Y};
+}
+
+// The hand-made record every case reads: distinct primes, none equal to a
+// constant the previous model left (7 and 6), so a value read from the wrong
+// position or a constant used in place of a variable shows.
+const std::vector<double> kRecord = {5, 11, 3, 13, 17};
 
 struct SetUpCase {
   const char* name;
@@ -59,8 +139,10 @@ struct SetUpCase {
   std::string title;
   int NVAL;
   int NV;
+  int NTRAN;
   double FIN, FOUT;
-  std::vector<Row> entries;  // entries 1..NTRAN
+  std::vector<int> positions;  // of Y, then of X, Z, W, ... as the keys give them
+  ModelOf model;
   std::string workFile;
 };
 
@@ -76,39 +158,38 @@ std::string WithTable(const std::string& title, const std::vector<std::string>& 
   return Crlf(all);
 }
 
-// Entries as the design tables give them, with the positions the case typed.
-const std::vector<Row> kDesign2 = {
-    {1, 17, 1, 0}, {1, 3, 3, 0},  {1, 4, 2, 0},   {3, 1, 3, 0},  {3, 2, 4, 0},  {6, 5, 3, 3},
-    {6, 6, 4, 4},  {6, 7, 3, 4},  {6, 8, 6, 3},   {6, 9, 4, 5},  {6, 10, 5, 6}, {3, 11, 7, 0},
-    {3, 12, 8, 0}, {3, 13, 9, 0}, {3, 14, 10, 0}, {6, 15, 3, 5}, {6, 16, 4, 6}};
-const std::vector<Row> kDesign4 = {
-    {1, 22, 4, 0}, {1, 4, 1, 0},   {1, 5, 2, 0},   {1, 6, 3, 0},   {3, 1, 4, 0},  {3, 2, 5, 0},
-    {3, 3, 6, 0},  {6, 7, 4, 4},   {6, 8, 5, 5},   {6, 9, 6, 6},   {6, 10, 4, 5}, {6, 11, 4, 6},
-    {6, 12, 5, 6}, {3, 13, 10, 0}, {3, 14, 11, 0}, {3, 15, 12, 0}, {3, 16, 7, 0}, {3, 17, 8, 0},
-    {3, 18, 9, 0}, {6, 19, 7, 4},  {6, 20, 8, 5},  {6, 21, 9, 6}};
-const std::vector<Row> kDesign1 = {{1, 6, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0},
-                                   {6, 3, 1, 1}, {6, 4, 2, 2}, {6, 5, 1, 2}};
-const std::vector<Row> kDesign5 = {{1, 7, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}, {1, 3, 4, 0},
-                                   {6, 4, 1, 2}, {6, 5, 1, 3}, {6, 6, 2, 3}};
-const std::vector<Row> kDesign7 = {{1, 10, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}, {1, 3, 4, 0},
-                                   {6, 4, 1, 1},  {6, 5, 2, 2}, {6, 6, 3, 3}, {6, 7, 1, 2},
-                                   {6, 8, 1, 3},  {6, 9, 2, 3}};
+// The work file's table lines of each design: the codes of the computed
+// entries, the new variables of all entries, the old variables of the
+// computed entries, the second operands of all entries.
+const std::vector<std::string> kDesign1Lines = {"6 6 6", "6 1 2 3 4 5", "1 2 1", "0 0 0 1 2 2"};
+const std::vector<std::string> kDesign2Lines = {
+    "3 3 6 6 6 6 6 6 3 3 3 3 6 6", "17 3 4 1 2 5 6 7 8 9 10 11 12 13 14 15 16",
+    "3 4 3 4 3 6 4 5 7 8 9 10 3 4", "0 0 0 0 0 3 4 4 3 5 6 0 0 0 0 5 6"};
+const std::vector<std::string> kDesign4Lines = {
+    "3 3 3 6 6 6 6 6 6 3 3 3 3 3 3 6 6 6",
+    "22 4 5 6 1 2 3 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21",
+    "4 5 6 4 5 6 4 4 5 10 11 12 7 8 9 7 8 9", "0 0 0 0 0 0 0 4 5 6 5 6 6 0 0 0 0 0 0 4 5 6"};
+const std::vector<std::string> kDesign5Lines = {"6 6 6", "7 1 2 3 4 5 6", "1 1 2", "0 0 0 0 2 3 3"};
+const std::vector<std::string> kDesign7Lines = {"6 6 6 6 6 6", "10 1 2 3 4 5 6 7 8 9",
+                                                "1 2 3 1 1 2", "0 0 0 0 1 2 3 2 3 3"};
 
 const std::string kTitle2 = "Y=1/X+1/Z+X+Z+XX+ZZ+XZ+XZZ+ZXX+XXZZ+1/XZ+1/XZZ+1/ZXX+1/XXZZ+XXX+ZZZ";
 const std::string kTitle4 =
     "Y=1/X+1/Z+1/W+X+Z+W+XX+ZZ+WW+XZ+XW+ZW+1/XZ+1/XW+1/ZW+1/XX+1/ZZ+1/WW+XXX+ZZZ+WWW ";
 
 const SetUpCase kCases[] = {
-    {"simple", 1, "3\r1 2\r", "Y = X", 3, 2, 0, 0, {{1, 2, 1, 0}, {1, 1, 2, 0}}, "Y = X"},
+    {"simple", 1, "3\r1 2\r", "Y = X", 3, 2, 2, 0, 0, {1, 2}, Multiple, "Y = X"},
     {"simple, surplus numbers on each line discarded",
      1,
      "3 5\r1 2 9\r",
      "Y = X",
      3,
      2,
+     2,
      0,
      0,
-     {{1, 2, 1, 0}, {1, 1, 2, 0}},
+     {1, 2},
+     Multiple,
      "Y = X"},
     {"multiple, one variable",
      2,
@@ -116,9 +197,11 @@ const SetUpCase kCases[] = {
      kMultiple,
      2,
      2,
+     2,
      0,
      0,
-     {{1, 2, 2, 0}, {1, 1, 1, 0}},
+     {2, 1},
+     Multiple,
      kMultiple},
     {"multiple, three variables, the others on one line",
      2,
@@ -126,9 +209,11 @@ const SetUpCase kCases[] = {
      kMultiple,
      5,
      4,
+     4,
      0,
      0,
-     {{1, 4, 5, 0}, {1, 1, 1, 0}, {1, 2, 2, 0}, {1, 3, 4, 0}},
+     {5, 1, 2, 4},
+     Multiple,
      kMultiple},
     {"multiple, the others on two lines",
      2,
@@ -136,9 +221,11 @@ const SetUpCase kCases[] = {
      kMultiple,
      5,
      4,
+     4,
      0,
      0,
-     {{1, 4, 5, 0}, {1, 1, 1, 0}, {1, 2, 2, 0}, {1, 3, 4, 0}},
+     {5, 1, 2, 4},
+     Multiple,
      kMultiple},
     {"menu choice 0 is multiple",
      0,
@@ -146,9 +233,11 @@ const SetUpCase kCases[] = {
      kMultiple,
      2,
      2,
+     2,
      0,
      0,
-     {{1, 2, 2, 0}, {1, 1, 1, 0}},
+     {2, 1},
+     Multiple,
      kMultiple},
     {"polynomial of 2 terms",
      3,
@@ -156,9 +245,11 @@ const SetUpCase kCases[] = {
      kPolynomial,
      2,
      3,
+     3,
      0,
      0,
-     {{1, 3, 1, 0}, {1, 1, 2, 0}, {6, 2, 1, 1}},
+     {1, 2},
+     Polynomial(2),
      WithTable(kPolynomial, kPolynomialLines)},
     {"polynomial of 4 terms",
      3,
@@ -166,9 +257,11 @@ const SetUpCase kCases[] = {
      kPolynomial,
      2,
      5,
+     5,
      0,
      0,
-     {{1, 5, 1, 0}, {1, 1, 2, 0}, {6, 2, 1, 1}, {6, 3, 2, 1}, {6, 4, 3, 1}},
+     {1, 2},
+     Polynomial(4),
      WithTable(kPolynomial, kPolynomialLines)},
     {"polynomial of 11 terms",
      3,
@@ -176,62 +269,119 @@ const SetUpCase kCases[] = {
      kPolynomial,
      2,
      12,
+     12,
      0,
      0,
-     {{1, 12, 2, 0},
-      {1, 1, 1, 0},
-      {6, 2, 1, 1},
-      {6, 3, 2, 1},
-      {6, 4, 3, 1},
-      {6, 5, 4, 1},
-      {6, 6, 5, 1},
-      {6, 7, 6, 1},
-      {6, 8, 7, 1},
-      {6, 9, 8, 1},
-      {6, 10, 9, 1},
-      {6, 11, 10, 1}},
+     {2, 1},
+     Polynomial(11),
      WithTable(kPolynomial, kPolynomialLines)},
-    {"design 1", 4, "1\r1 2 3 0\r3\r", "Y=X+Z+XX+ZZ+XZ", 3, 6, 4.2, 4.0, kDesign1,
-     WithTable("Y=X+Z+XX+ZZ+XZ", TableLines(kDesign1))},
-    {"design 1, a surplus position discarded", 4, "1\r1 2 3 0 7\r3\r", "Y=X+Z+XX+ZZ+XZ", 3, 6, 4.2,
-     4.0, kDesign1, WithTable("Y=X+Z+XX+ZZ+XZ", TableLines(kDesign1))},
-    {"design 2, positions typed after the design number", 4, "2 1 3 2 0\r3\r", kTitle2, 3, 17, 4.2,
-     4.0, kDesign2, WithTable(kTitle2, TableLines(kDesign2))},
+    {"design 1",
+     4,
+     "1\r1 2 3 0\r3\r",
+     "Y=X+Z+XX+ZZ+XZ",
+     3,
+     6,
+     6,
+     4.2,
+     4.0,
+     {1, 2, 3},
+     Design1,
+     WithTable("Y=X+Z+XX+ZZ+XZ", kDesign1Lines)},
+    {"design 1, a surplus position discarded",
+     4,
+     "1\r1 2 3 0 7\r3\r",
+     "Y=X+Z+XX+ZZ+XZ",
+     3,
+     6,
+     6,
+     4.2,
+     4.0,
+     {1, 2, 3},
+     Design1,
+     WithTable("Y=X+Z+XX+ZZ+XZ", kDesign1Lines)},
+    {"design 2, positions typed after the design number",
+     4,
+     "2 1 3 2 0\r3\r",
+     kTitle2,
+     3,
+     17,
+     17,
+     4.2,
+     4.0,
+     {1, 3, 2},
+     Design2,
+     WithTable(kTitle2, kDesign2Lines)},
     {"design 3",
      4,
      "3\r3 1 2 0\r3\r",
      "Y=LN(X)+LN(Z)",
      3,
      3,
+     5,
      4.2,
      4.0,
-     {{1, 3, 3, 0}, {1, 1, 1, 0}, {1, 2, 2, 0}, {12, 1, 1, 0}, {12, 2, 2, 0}},
+     {3, 1, 2},
+     Design3,
      Crlf({"Y=LN(X)+LN(Z)"})},
-    {"design 4", 4, "4\r4 1 2 3\r4\r", kTitle4, 4, 22, 4.2, 4.0, kDesign4,
-     WithTable(kTitle4, TableLines(kDesign4))},
-    {"design 5", 4, "5\r1 2 3 4\r4\r", "Y=X+Z+W+XZ+XW+ZW", 4, 7, 4.2, 4.0, kDesign5,
-     WithTable("Y=X+Z+W+XZ+XW+ZW", TableLines(kDesign5))},
+    {"design 4",
+     4,
+     "4\r4 1 2 3\r4\r",
+     kTitle4,
+     4,
+     22,
+     22,
+     4.2,
+     4.0,
+     {4, 1, 2, 3},
+     Design4,
+     WithTable(kTitle4, kDesign4Lines)},
+    {"design 5",
+     4,
+     "5\r1 2 3 4\r4\r",
+     "Y=X+Z+W+XZ+XW+ZW",
+     4,
+     7,
+     7,
+     4.2,
+     4.0,
+     {1, 2, 3, 4},
+     Design5,
+     WithTable("Y=X+Z+W+XZ+XW+ZW", kDesign5Lines)},
     {"design 6, T in position 2",
      4,
      "6\r1 2 0 0\r2\r",
      "Y=A.LOG(T)+B(T-1)      (CREEP)",
      2,
      3,
+     4,
      0,
      0,
-     {{1, 3, 1, 0}, {1, 4, 2, 0}, {12, 1, 4, 0}, {9, 2, 4, 1}},
+     {1, 2},
+     Design6,
      Crlf({"Y=A.LOG(T)+B(T-1)      (CREEP)"})},
-    {"design 7", 4, "7\r1 2 3 4\r4\r", "Y=X+Z+W+XX+ZZ+WW+XZ+XW+ZW ", 4, 10, 4.2, 4.0, kDesign7,
-     WithTable("Y=X+Z+W+XX+ZZ+WW+XZ+XW+ZW ", TableLines(kDesign7))},
+    {"design 7",
+     4,
+     "7\r1 2 3 4\r4\r",
+     "Y=X+Z+W+XX+ZZ+WW+XZ+XW+ZW ",
+     4,
+     10,
+     10,
+     4.2,
+     4.0,
+     {1, 2, 3, 4},
+     Design7,
+     WithTable("Y=X+Z+W+XX+ZZ+WW+XZ+XW+ZW ", kDesign7Lines)},
     {"design 8",
      4,
      "8\r1 2 3 0\r3\r",
      " Y=X/Z",
      3,
      2,
+     4,
      4.2,
      4.0,
-     {{1, 2, 1, 0}, {1, 1, 2, 0}, {1, 3, 3, 0}, {7, 1, 1, 3}},
+     {1, 2, 3},
+     Design8,
      Crlf({" Y=X/Z", "1 1 1 7", "2 1 3 1"})},
     {"design 9 with one variable",
      4,
@@ -239,9 +389,11 @@ const SetUpCase kCases[] = {
      kMultiple,
      3,
      2,
+     2,
      4.2,
      4.0,
-     {{1, 2, 1, 0}, {1, 1, 2, 0}},
+     {1, 2},
+     Multiple,
      kMultiple},
     {"design 9, NVAL typed after the design number",
      4,
@@ -249,9 +401,11 @@ const SetUpCase kCases[] = {
      kMultiple,
      3,
      3,
+     3,
      4.2,
      4.0,
-     {{1, 3, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}},
+     {1, 2, 3},
+     Multiple,
      kMultiple},
     {"design 10",
      4,
@@ -259,9 +413,11 @@ const SetUpCase kCases[] = {
      kPolynomial,
      2,
      3,
+     3,
      4.2,
      4.0,
-     {{1, 3, 1, 0}, {1, 1, 2, 0}, {6, 2, 1, 1}},
+     {1, 2},
+     Polynomial(2),
      WithTable(kPolynomial, kPolynomialLines)},
     {"design 11 is multiple with Z and W",
      4,
@@ -269,9 +425,11 @@ const SetUpCase kCases[] = {
      kMultiple,
      5,
      5,
+     5,
      4.2,
      4.0,
-     {{1, 5, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}, {1, 3, 4, 0}, {1, 4, 5, 0}},
+     {1, 2, 3, 4, 5},
+     Multiple,
      kMultiple},
     {"design 0 is multiple with Z",
      4,
@@ -279,13 +437,25 @@ const SetUpCase kCases[] = {
      kMultiple,
      3,
      3,
+     3,
      4.2,
      4.0,
-     {{1, 3, 1, 0}, {1, 1, 2, 0}, {1, 2, 3, 0}},
+     {1, 2, 3},
+     Multiple,
      kMultiple},
 };
 
+// Entries 1..NTRAN applied in list order to the record, as the data pass
+// applies them to every observation.
+ModelRecord ModelVariables(const ControlCards& cards, const InputRecord& input) {
+  ModelRecord model;
+  for (int i = 1; i <= cards.NTRAN; ++i) ApplyTransformation(cards.entry(i), input, model, cards);
+  return model;
+}
+
 TEST(PredefinedModel, ControlCardsAndWorkFileOfEverySetUp) {
+  InputRecord input;
+  for (size_t i = 0; i < kRecord.size(); ++i) input.values[i] = kRecord[i];
   for (const SetUpCase& c : kCases) {
     DialogueRig rig(c.keys);
     rig.dir.write("work.fil", "a data-correction copy\r\n1 2 3\r\n");
@@ -298,19 +468,23 @@ TEST(PredefinedModel, ControlCardsAndWorkFileOfEverySetUp) {
     EXPECT_EQ(k.residualFlag, 1) << c.name;
     EXPECT_EQ(k.NVAL, c.NVAL) << c.name;
     EXPECT_EQ(k.NV, c.NV) << c.name;
-    EXPECT_EQ(k.NTRAN, static_cast<int>(c.entries.size())) << c.name;
+    EXPECT_EQ(k.NTRAN, c.NTRAN) << c.name;
     const bool creep = c.title.find("CREEP") != std::string::npos;
     EXPECT_EQ(k.NCONS, creep ? 1 : 0) << c.name;
     EXPECT_EQ(k.K(1), creep ? 1.0 : 7.0) << c.name;
     EXPECT_EQ(k.FIN, c.FIN) << c.name;
     EXPECT_EQ(k.FOUT, c.FOUT) << c.name;
-    for (size_t i = 0; i < c.entries.size(); ++i) {
-      const Transformation& t = k.entries[i];
-      EXPECT_EQ((Row{t.code, t.newVariable, t.oldVariable, t.second}), c.entries[i])
-          << c.name << ", entry " << i + 1;
-    }
+    // The model variables the list builds from the record, against the terms
+    // of the model worked out from the values at the positions typed.
+    Picked picked{input.R(c.positions.front()), {}};
+    for (size_t i = 1; i < c.positions.size(); ++i) picked.x.push_back(input.R(c.positions[i]));
+    const std::vector<double> expected = c.model(picked);
+    ASSERT_EQ(expected.size(), static_cast<size_t>(c.NV)) << c.name;
+    const ModelRecord model = ModelVariables(k, input);
+    for (int j = 1; j <= c.NV; ++j)
+      EXPECT_DOUBLE_EQ(model.X(j), expected[static_cast<size_t>(j - 1)]) << c.name << ", X" << j;
     // Entries beyond the list keep the reset's operator 1, new 0, second 0.
-    for (size_t i = c.entries.size(); i < k.entries.size(); ++i) {
+    for (size_t i = static_cast<size_t>(c.NTRAN); i < k.entries.size(); ++i) {
       EXPECT_EQ(k.entries[i].code, 1) << c.name << ", entry " << i + 1;
       EXPECT_EQ(k.entries[i].newVariable, 0) << c.name << ", entry " << i + 1;
     }
