@@ -13,6 +13,7 @@
 #include "job/screen.hpp"
 #include "platform/host.hpp"
 #include "platform/system_clock.hpp"
+#include "results/results_recorder.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ int ReportStartFailure(regstep::Terminal& terminal, const regstep::RuntimeError&
   return error.code();
 }
 
-int RunSession() {
+int RunSession(regstep::ResultsRecorder* results) {
   regstep::HostTerminal terminal;
   std::optional<regstep::HostPrinter> printer;
   try {
@@ -41,7 +42,7 @@ int RunSession() {
   }
   regstep::SystemClock clock;
   // The title pause is for a person; piped keys do not wait for it.
-  return regstep::RunProgram({terminal, *printer, clock, terminal.keysFromPerson()});
+  return regstep::RunProgram({terminal, *printer, clock, terminal.keysFromPerson(), results});
 }
 
 // What the command line asked for; nullopt: a session.
@@ -59,6 +60,14 @@ std::optional<int> RunCommand(const regstep::CommandLine& line) {
     return 0;
   }
   if (line.init) return regstep::LayWorkingFolder(std::cout, std::cerr);
+  // A results folder that cannot be made or written is refused before the
+  // session starts, with nothing else touched.
+  if (line.results) {
+    if (const std::optional<std::string> refusal = regstep::PrepareResultsFolder(*line.results)) {
+      std::cerr << *refusal << '\n';
+      return regstep::kBadCommandLineStatus;
+    }
+  }
   return std::nullopt;
 }
 
@@ -68,7 +77,9 @@ int main(int argc, char** argv) {
   try {
     const auto line = regstep::ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
     if (const std::optional<int> status = RunCommand(line)) return *status;
-    return RunSession();
+    if (!line.results) return RunSession(nullptr);
+    regstep::ResultsRecorder results(*line.results);
+    return RunSession(&results);
   } catch (const std::exception& fault) {
     // The terminal has been handed back by now.
     std::fprintf(stderr, "regstep: internal fault: %s\n", fault.what());

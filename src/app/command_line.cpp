@@ -17,6 +17,8 @@ struct OptionRule {
 constexpr OptionRule kOptions[] = {
     {"--init", "", "lay a new working folder in the current directory",
      [](CommandLine& line, const std::string&) { line.init = true; }},
+    {"--results", "DIR", "write every run's results in DIR: CSV, SVG, index.html",
+     [](CommandLine& line, const std::string& value) { line.results = value; }},
     {"--help", "", "show this help and exit",
      [](CommandLine& line, const std::string&) { line.help = true; }},
     {"--version", "", "show the version and exit",

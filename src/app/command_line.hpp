@@ -6,6 +6,7 @@
 // and the field here that it sets; the help text lists the table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ struct CommandLine {
   bool help = false;     // --help: the usage, then exit
   bool version = false;  // --version: the version, then exit
   bool init = false;     // --init: lay a working folder here, then exit
-  std::string error;     // empty when the line was read; else the line to show
+  // --results DIR: every run's results as files in DIR; none: not written
+  std::optional<std::string> results;
+  std::string error;  // empty when the line was read; else the line to show
 };
 
 // Reads the arguments after the program name. An option with a value takes

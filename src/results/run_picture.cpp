@@ -16,8 +16,8 @@ constexpr const char* kMarkColour = "#1f4e9c";    // residuals, R
 constexpr const char* kSecondColour = "#c8501e";  // standard error
 constexpr const char* kGridColour = "#d8d8d8";
 constexpr double kPanelWidth = kPictureWidth / 3.0;
-constexpr double kPlotTop = 70;
-constexpr double kPlotHeight = kPictureHeight - kPlotTop - 60;
+constexpr double kPlotTop = 84;
+constexpr double kPlotHeight = kPictureHeight - kPlotTop - 56;
 constexpr double kMarkRadius = 3.5;
 
 std::string Attr(const char* name, double value) {
@@ -54,7 +54,7 @@ std::string Heading(const Frame& frame, const std::string& text) {
 
 // The frame, its grid, the ticks with their labels and the axis titles.
 std::string Axes(const Frame& f, const std::string& name, const std::string& xTitle,
-                 const std::string& yTitle) {
+                 const std::string& yTitle, const std::string& yColour = "black") {
   std::string svg;
   for (double v : f.x.ticks()) {
     const double x = f.px(v);
@@ -77,7 +77,8 @@ std::string Axes(const Frame& f, const std::string& name, const std::string& xTi
   svg += Text(f.left + f.width / 2, f.top + f.height + 38, "middle", xTitle);
   const double yx = f.left - 52, yy = f.top + f.height / 2;
   svg += Text(yx, yy, "middle", yTitle,
-              " transform=\"rotate(-90 " + Coordinate(yx) + " " + Coordinate(yy) + ")\"");
+              " fill=\"" + yColour + "\" transform=\"rotate(-90 " + Coordinate(yx) + " " +
+                  Coordinate(yy) + ")\"");
   return svg;
 }
 
@@ -186,7 +187,7 @@ std::string StepsPanel(const RunResults& run) {
   Frame right = f;
   right.y = AxisOf(ses);
   std::string svg = Heading(f, "Fit by step");
-  svg += Axes(f, "steps", "Step", "Multiple correlation R");
+  svg += Axes(f, "steps", "Step", "Multiple correlation R", kMarkColour);
   // The standard error's own axis on the right.
   for (double v : right.y.ticks()) {
     const double y = right.py(v);
@@ -196,7 +197,7 @@ std::string StepsPanel(const RunResults& run) {
     svg += Text(f.left + f.width + 8, y + 4, "start", TickLabel(v, right.y.step),
                 std::string(" fill=\"") + kSecondColour + "\"");
   }
-  const double tx = f.left + f.width + 52, ty = f.top + f.height / 2;
+  const double tx = f.left + f.width + 44, ty = f.top + f.height / 2;
   svg += Text(tx, ty, "middle", "Standard error of estimate",
               std::string(" fill=\"") + kSecondColour + "\" transform=\"rotate(90 " +
                   Coordinate(tx) + " " + Coordinate(ty) + ")\"");
@@ -239,8 +240,8 @@ std::string RunPicture(const RunResults& run) {
       "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"11\">\n";
   svg += "<title>" + MarkupText(title) + "</title>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg += Text(kPictureWidth / 2.0, 24, "middle", title, " font-size=\"16\" font-weight=\"bold\"");
-  svg += Text(kPictureWidth / 2.0, 42, "middle",
+  svg += Text(kPictureWidth / 2.0, 22, "middle", title, " font-size=\"16\" font-weight=\"bold\"");
+  svg += Text(kPictureWidth / 2.0, 40, "middle",
               "run " + std::to_string(run.number) + ", n = " + std::to_string(run.n) + ", " +
                   EndReasonText(run.end));
   svg += ResidualsPanel(run);

@@ -56,6 +56,8 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
       {{"-"}, "unexpected argument '-'"},
       {{""}, "unexpected argument ''"},
       {{"--init=yes"}, "--init takes no value"},
+      {{"--results"}, "--results needs DIR"},
+      {{"--init", "--results"}, "--results needs DIR"},
       {{"--bogus=1"}, "unknown option '--bogus'"},
       {{"--" + longWord}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxx...'"},
       {{longWord}, "unexpected argument 'xxxxxxxxxxxxxxxxxxxxxxxx...'"},
@@ -67,15 +69,40 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
     EXPECT_EQ(line.error.rfind("regstep: ", 0), 0u) << line.error;
     EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
     EXPECT_LE(line.error.size(), 79u) << line.error;
-    EXPECT_FALSE(line.help || line.version || line.init) << shown << ": nothing is done";
+    EXPECT_FALSE(line.help || line.version || line.init || line.results)
+        << shown << ": nothing is done";
   }
+}
+
+TEST(CommandLine, ResultsTakesItsFolderInEitherForm) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {{"--results", "out"}, "out"},
+      {{"--results=out"}, "out"},
+      {{"--results", "my results/run 1"}, "my results/run 1"},
+      {{"--results=a=b"}, "a=b"},
+      {{"--results", "--help"}, "--help"},
+      {{"--results", "one", "--results", "two"}, "two"},
+      {{"--results="}, ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.error, "") << c.arguments.front();
+    ASSERT_TRUE(line.results.has_value()) << c.arguments.front();
+    EXPECT_EQ(*line.results, c.folder);
+    EXPECT_FALSE(line.help);
+  }
+  EXPECT_FALSE(ParseCommandLine({}).results.has_value());
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndTheInstalledFiles) {
   const std::string help = HelpText();
-  for (const char* needed :
-       {"Usage: regstep", "--init", "--help", "--version", "korval.cfg", "spare.dat", "loads.dat",
-        "model.dat", "LPT1", "User guide: ", "Demo folder: ", "man regstep"}) {
+  for (const char* needed : {"Usage: regstep", "--init", "--results DIR", "--help", "--version",
+                             "korval.cfg", "spare.dat", "loads.dat", "model.dat", "LPT1",
+                             "User guide: ", "Demo folder: ", "man regstep"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
   ASSERT_FALSE(help.empty());
