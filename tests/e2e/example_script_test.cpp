@@ -1,5 +1,6 @@
 // The README's example: the key script in examples/ run by the built program
-// on the demo folder gives the report of the Longley data.
+// on the demo folder gives the report of the Longley data, and the whole
+// transcript it prints stays byte for byte the committed one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/expected_files.hpp"
 #include "support/session.hpp"
 
 namespace regstep::test {
@@ -33,12 +35,16 @@ BinaryRun RunBinary(const std::string& folder, const std::string& keysFile) {
   return run;
 }
 
-TEST(ExampleScript, StepwiseOnTheDemoDataReachesTheReferenceFit) {
+// The example as the README runs it: the demo folder copied, the key script piped in.
+BinaryRun RunExample() {
   TempDir dir;
   const fs::path source(REGSTEP_SOURCE_DIR);
   fs::copy(source / "examples" / "demo", dir.path(), fs::copy_options::recursive);
-  const BinaryRun run =
-      RunBinary(dir.path(), (source / "examples" / "longley-stepwise.keys").string());
+  return RunBinary(dir.path(), (source / "examples" / "longley-stepwise.keys").string());
+}
+
+TEST(ExampleScript, StepwiseOnTheDemoDataReachesTheReferenceFit) {
+  const BinaryRun run = RunExample();
   EXPECT_EQ(run.status, 0) << run.output;
   // Piped keys give the plain text stream.
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
@@ -67,6 +73,25 @@ TEST(ExampleScript, StepwiseOnTheDemoDataReachesTheReferenceFit) {
     from = at;
   }
   EXPECT_EQ(run.output.find("STEP NUMBER   3"), std::string::npos);
+}
+
+// Every line the example prints, menus, prompts, report and table of
+// residuals, compared whole: the test above holds its figures against an
+// independent fit, this one says nothing else moved. A deliberate, reviewed
+// change of the screen (a prompt, a report or residual-table line, the title
+// line's version) is the only reason to write the file again:
+//   REGSTEP_WRITE_EXPECTED=1 build/tests/test_e2e --gtest_filter='ExampleScript.*'
+// then read `git diff tests/e2e/expected` before committing it with the change.
+TEST(ExampleScript, WholeTranscriptIsTheCommittedOne) {
+  const BinaryRun run = RunExample();
+  EXPECT_EQ(run.status, 0);
+  const fs::path expected =
+      fs::path(REGSTEP_SOURCE_DIR) / "tests" / "e2e" / "expected" / "longley-stepwise.txt";
+  if (WritingExpectedFiles()) {
+    WriteWhole(expected, run.output);
+    GTEST_SKIP() << "expected transcript written to " << expected;
+  }
+  EXPECT_TRUE(SameAsExpectedFile(expected, run.output));
 }
 
 }  // namespace

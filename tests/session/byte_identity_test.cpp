@@ -22,16 +22,14 @@
 // then read the diff of tests/session/expected/ before committing it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_data.hpp"
 #include "job/number_text.hpp"
+#include "support/expected_files.hpp"
 #include "support/reference_models.hpp"
 #include "support/session.hpp"
 
@@ -67,18 +65,6 @@ void PrintTo(const Session& session, std::ostream* out) {
   *out << session.name;
 }
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-void WriteWhole(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 // Main menu 1 (regression), 2 (data file), the preset file, printing yes,
 // zero sets no, the table yes; model menu 4, source 3 (stored), model 1;
 // at the end question 2 (the repeat with FIN = FOUT = 0), then 3 (End of Job).
@@ -95,7 +81,7 @@ struct Outputs {
 Outputs RunSessionOf(const Session& s) {
   test::TempDir dir;
   if (*s.dataFile != '\0') {
-    test::PrepareFolder(dir, ReadWhole(kReferenceDir / s.dataFile));
+    test::PrepareFolder(dir, test::ReadWhole(kReferenceDir / s.dataFile));
     dir.write("model.dat", test::ReferenceModelFile(s.name, s.values, s.powers, s.fin, s.fout));
   } else {
     test::PrepareFolder(dir);
@@ -107,22 +93,6 @@ Outputs RunSessionOf(const Session& s) {
   return {result.transcript(), result.printer, dir.read("loads.dat")};
 }
 
-// The first line where the two differ, both shown, instead of two walls of text.
-std::string FirstDifference(const std::string& got, const std::string& want) {
-  std::size_t line = 1, start = 0, i = 0;
-  while (i < got.size() && i < want.size() && got[i] == want[i]) {
-    if (got[i] == '\n') ++line, start = i + 1;
-    ++i;
-  }
-  auto lineAt = [&](const std::string& text) {
-    const std::size_t end = text.find('\n', start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  };
-  return "line " + std::to_string(line) + " column " + std::to_string(i - start + 1) +
-         "\n   got: \"" + lineAt(got) + "\"\n  want: \"" + lineAt(want) + "\"\n(sizes " +
-         std::to_string(got.size()) + " and " + std::to_string(want.size()) + ")";
-}
-
 class ByteIdentity : public ::testing::TestWithParam<Session> {};
 
 TEST_P(ByteIdentity, TranscriptPrinterCopyAndLoadsStayTheSame) {
@@ -132,17 +102,13 @@ TEST_P(ByteIdentity, TranscriptPrinterCopyAndLoadsStayTheSame) {
   const std::pair<const char*, const std::string*> files[] = {{"transcript.txt", &got.transcript},
                                                               {"printer.txt", &got.printer},
                                                               {"loads.dat", &got.loads}};
-  if (std::getenv("REGSTEP_WRITE_EXPECTED") != nullptr) {
+  if (test::WritingExpectedFiles()) {
     fs::create_directories(folder);
-    for (const auto& [name, bytes] : files) WriteWhole(folder / name, *bytes);
+    for (const auto& [name, bytes] : files) test::WriteWhole(folder / name, *bytes);
     GTEST_SKIP() << "expected files written to " << folder;
   }
-  for (const auto& [name, bytes] : files) {
-    ASSERT_TRUE(fs::exists(folder / name)) << folder / name;
-    const std::string want = ReadWhole(folder / name);
-    EXPECT_TRUE(*bytes == want) << s.name << "/" << name << " differs at "
-                                << FirstDifference(*bytes, want);
-  }
+  for (const auto& [name, bytes] : files)
+    EXPECT_TRUE(test::SameAsExpectedFile(folder / name, *bytes)) << s.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ByteIdentity, ::testing::ValuesIn(kSessions),
