@@ -29,6 +29,10 @@
 // scrollback once (remembered in inHistory_), so every line written can be
 // found on the screen or in the scrollback, and none twice.
 //
+// A terminal smaller than 80 columns or 24 rows is cleared and shows one line
+// saying what size is needed; frames wait (keys are still read) and the first
+// frame after it has grown is drawn in full.
+//
 // Characters outside printable ASCII are shown as "?": a lone byte above 127
 // is not a character on a UTF-8 terminal and would shift the columns.
 #include "platform/ansi_renderer.hpp"
@@ -173,10 +177,35 @@ void AnsiRenderer::keepRowsAboveViewInHistory(Output& out, const Frame& frame) {
   }
 }
 
+bool AnsiRenderer::TooSmall(TerminalSize size) {
+  return size.columns < kScreenColumns || size.rows < kScreenRows - 1;
+}
+
+std::string AnsiRenderer::SmallTerminalLine(TerminalSize size) {
+  return "regstep needs at least " + std::to_string(kScreenColumns) + " columns and " +
+         std::to_string(kScreenRows - 1) + " lines; this terminal has " +
+         std::to_string(size.columns) + "x" + std::to_string(size.rows) + ".";
+}
+
+std::string AnsiRenderer::smallTerminalNotice(const Frame& frame, TerminalSize size) {
+  last_ = frame;
+  invalid_ = true;  // the next frame that fits is drawn whole
+  inHistory_.clear();
+  if (noticeShown_ && size == noticeSize_) return {};
+  noticeShown_ = true;
+  noticeSize_ = size;
+  std::string line = SmallTerminalLine(size);
+  line.resize(std::min(line.size(), static_cast<std::size_t>(size.columns)));
+  return std::string(kWholeScreenRegion) + kDefaultColours + "\x1b[1;1H" + kEraseBelow + line +
+         kShowCursor;
+}
+
 std::string AnsiRenderer::render(const Frame& frame, const std::deque<Screen::ScrolledRow>& lost,
                                  TerminalSize size) {
   size.rows = std::max(size.rows, 1);
   size.columns = std::max(size.columns, 1);
+  if (TooSmall(size)) return smallTerminalNotice(frame, size);
+  noticeShown_ = false;
   std::string bytes;
   Output out(bytes, size.columns);
   out.raw(kHideCursor);
@@ -230,8 +259,9 @@ std::string AnsiRenderer::render(const Frame& frame, const std::deque<Screen::Sc
 }
 
 std::string AnsiRenderer::leave() const {
-  if (!started_) return {};
+  if (!started_ && !noticeShown_) return {};
   std::string bytes = std::string(kDefaultColours) + kAutowrapOn + kShowCursor;
+  if (noticeShown_) return bytes + "\r\n";  // below the small-terminal line
   // The shell's prompt goes to the start of the line below the program's
   // text (or the cursor's line, when it is lower and at its start).
   int lastText = 0;

@@ -44,6 +44,11 @@ class AnsiRenderer {
   std::string leave() const;
   // Model rows above the terminal's top row (the view on a short terminal).
   int viewOffset() const { return offset_; }
+  // The one line a terminal too small for the screen gets in place of the
+  // frames, until it is large enough again: fewer than 80 columns would cut
+  // the screen, fewer than 24 lines would leave no room for the view.
+  static bool TooSmall(TerminalSize size);
+  static std::string SmallTerminalLine(TerminalSize size);
 
  private:
   class Output;
@@ -51,6 +56,7 @@ class AnsiRenderer {
   void drawRow(Output& out, int terminalRow, const ScreenRow& cells);
   void scrollIntoHistory(Output& out, const ScreenRow& cells);
   void keepRowsAboveViewInHistory(Output& out, const Frame& frame);
+  std::string smallTerminalNotice(const Frame& frame, TerminalSize size);
 
   bool started_ = false;  // the first frame has been drawn
   bool invalid_ = true;   // the shadow does not match the terminal
@@ -61,6 +67,8 @@ class AnsiRenderer {
   std::vector<ShadowRow> shadow_;    // what terminal rows 1..visibleRows_ show
   std::deque<ScreenRow> inHistory_;  // the model's top rows already in the scrollback
   Frame last_;
+  bool noticeShown_ = false;  // the terminal shows the small-terminal line
+  TerminalSize noticeSize_;
 };
 
 }  // namespace regstep

@@ -281,6 +281,63 @@ TEST(AnsiRendererLargerTerminal, DrawsTopLeftAndClearsTheRestAfterAResize) {
   rig.expectShows(1);
 }
 
+TEST(AnsiRendererSmallTerminal, OneLineNamesTheSizeUntilTheTerminalIsLargeEnough) {
+  struct Case {
+    const char* name;
+    TerminalSize small;
+    bool tooSmall;
+  };
+  const Case cases[] = {
+      {"79 columns", {25, 79}, true},
+      {"23 lines", {23, 80}, true},
+      {"40x12", {12, 40}, true},
+      {"80x24 is enough", {24, 80}, false},
+      {"80x25 is enough", {25, 80}, false},
+      {"200x60 is enough", {60, 200}, false},
+  };
+  for (const Case& c : cases) {
+    // The emulated terminal is as large as any case; the renderer is told
+    // the size the host reports.
+    Rig rig(60, 200);
+    rig.size = c.small;
+    rig.screen.writeLine("SELECT :");
+    rig.show();
+    const std::string line = rig.terminal.rowText(1);
+    if (!c.tooSmall) {
+      EXPECT_EQ(line, "SELECT :") << c.name;
+      continue;
+    }
+    const std::string expected =
+        "regstep needs at least 80 columns and 24 lines; this terminal has " +
+        std::to_string(c.small.columns) + "x" + std::to_string(c.small.rows) + ".";
+    EXPECT_EQ(line, expected.substr(0, c.small.columns)) << c.name;
+    for (int r = 2; r <= 60; ++r) EXPECT_EQ(rig.terminal.rowText(r), "") << c.name << " row " << r;
+
+    // The program goes on; while the size stays, nothing more is sent.
+    rig.screen.writeLine("Is printing required ?");
+    EXPECT_EQ(rig.renderer.render(Frame::Of(rig.screen), rig.screen.takeScrolledRows(), c.small),
+              "")
+        << c.name;
+
+    // Large enough again: the whole frame, the notice gone.
+    rig.size = {25, 80};
+    rig.show();
+    rig.expectShows(1);
+    EXPECT_EQ(rig.terminal.rowText(2), "Is printing required ?") << c.name;
+  }
+}
+
+TEST(AnsiRendererSmallTerminal, LeavingPutsThePromptBelowTheNotice) {
+  Rig rig(25, 80);
+  rig.size = {20, 60};
+  rig.show();
+  rig.terminal.feed(rig.renderer.leave());
+  EXPECT_EQ(rig.terminal.cursorRow(), 2);
+  EXPECT_EQ(rig.terminal.cursorColumn(), 1);
+  EXPECT_TRUE(rig.terminal.autowrap());
+  EXPECT_TRUE(rig.terminal.defaultColours());
+}
+
 TEST(AnsiRendererLeave, HandsBackModesAndPutsThePromptBelowTheText) {
   struct LeaveCase {
     const char* name;
