@@ -69,6 +69,12 @@ int RunProgram(ProgramHost host) {
                   host.clock, host.keysFromPerson, services);
   } catch (const EndOfJob&) {
     status = 0;
+  } catch (const MissingConfiguration& error) {
+    WriteErrorLine(console, error);
+    console.writeLine(kMakeConfigurationAdvice);
+    // The program could not start here; the folder stays as it was.
+    host.printer.discardIfUnused();
+    status = error.code();
   } catch (const RuntimeError& error) {
     WriteErrorLine(console, error);
     status = error.code();

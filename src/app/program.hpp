@@ -37,6 +37,10 @@ struct ProgramHost {
   ResultsRecorder* results = nullptr;
 };
 
+// The line after the run-time error of a missing korval.cfg.
+constexpr const char* kMakeConfigurationAdvice =
+    "There is no korval.cfg here; regstep --init makes a working folder.";
+
 // Runs the program from start-up to End of Job or a run-time error, in the
 // current directory. Returns the exit status: 0, or the error number.
 int RunProgram(ProgramHost host);

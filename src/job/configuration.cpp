@@ -62,7 +62,12 @@ bool ReplaceUnreadableColours(Configuration& configuration) {
 
 Configuration LoadConfiguration(const std::string& fileName) {
   TextFile file(fileName);
-  file.openRead();
+  try {
+    file.openRead();
+  } catch (const RuntimeError& error) {
+    if (error.code() != kFileNotFound) throw;
+    throw MissingConfiguration(error.code(), error.where());
+  }
   std::array<ConfigRecord, kConfigRecordCount + 1> records{};  // records[1..11]
   for (int r = 1; r <= kConfigRecordCount; ++r) {
     auto* bytes = reinterpret_cast<char*>(records[r].data());

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "job/runtime_error.hpp"
+
 namespace regstep {
 
 constexpr int kConfigRecordSize = 30;
@@ -37,8 +39,15 @@ bool ColoursReadable(const Configuration& configuration);
 // korval.cfg written by an earlier version or by hand); true when it did.
 bool ReplaceUnreadableColours(Configuration& configuration);
 
-// Reads the 11 records of fileName. Missing: RuntimeError 2; shorter than
-// 330 bytes: 100 at the record that cannot be read whole.
+// Run-time error 2 for a korval.cfg that is not there, which the report
+// follows with how to make one.
+class MissingConfiguration : public RuntimeError {
+ public:
+  using RuntimeError::RuntimeError;
+};
+
+// Reads the 11 records of fileName. Missing: MissingConfiguration (2);
+// shorter than 330 bytes: 100 at the record that cannot be read whole.
 Configuration LoadConfiguration(const std::string& fileName = kConfigFileName);
 // Writes exactly 330 bytes, replacing the file atomically.
 void SaveConfiguration(const Configuration& configuration,

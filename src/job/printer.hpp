@@ -9,6 +9,9 @@ class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
   virtual void write(std::string_view bytes) = 0;
+  // The program could not start: a printer file that this start created and
+  // never wrote to is removed, so the folder is left as it was.
+  virtual void discardIfUnused() {}
 };
 
 }  // namespace regstep

@@ -11,8 +11,20 @@
 namespace regstep {
 
 PrinterFile::PrinterFile(std::string path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // Made here when there is none (so that discardIfUnused knows it may go);
+  // an existing file, link or device is opened as it is.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+  created_ = fd_ >= 0;
+  if (fd_ < 0 && errno == EEXIST)
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd_ < 0) ThrowIoError(errno, "open printer", path_);
+}
+
+void PrinterFile::discardIfUnused() {
+  if (!created_ || written_ || fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(path_.c_str());
 }
 
 PrinterFile::~PrinterFile() {
@@ -20,6 +32,8 @@ PrinterFile::~PrinterFile() {
 }
 
 void PrinterFile::write(std::string_view bytes) {
+  if (fd_ < 0) ThrowIoError(EBADF, "write printer", path_);
+  written_ = written_ || !bytes.empty();
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);

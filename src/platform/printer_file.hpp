@@ -15,10 +15,13 @@ class PrinterFile : public PrinterDevice {
   PrinterFile(const PrinterFile&) = delete;
   PrinterFile& operator=(const PrinterFile&) = delete;
   void write(std::string_view bytes) override;
+  void discardIfUnused() override;
 
  private:
   std::string path_;
   int fd_ = -1;
+  bool created_ = false;  // this start made the file
+  bool written_ = false;
 };
 
 }  // namespace regstep

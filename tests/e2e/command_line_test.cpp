@@ -113,6 +113,31 @@ TEST(CommandLineRun, InitLaysAWorkingFolderThatASessionUses) {
   EXPECT_NE(dir.read("loads.dat"), "") << "the residual table's records";
 }
 
+TEST(CommandLineRun, MissingConfigurationSaysHowToMakeOneAndLeavesNoPrinterFile) {
+  struct Case {
+    const char* name;
+    std::string lpt1;  // the printer file before the start; "-" for none
+  };
+  const Case cases[] = {
+      {"no LPT1", "-"}, {"an empty LPT1", ""}, {"an LPT1 in use", "old copy\r\n"}};
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    if (c.lpt1 != "-") dir.write("LPT1", c.lpt1);
+    const PipedRun run = RunPiped(dir.path(), "4");
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out,
+              "Runtime error 2 at open korval.cfg.\n"
+              "There is no korval.cfg here; regstep --init makes a working folder.\n")
+        << c.name;
+    if (c.lpt1 == "-") {
+      EXPECT_TRUE(dir.list().empty()) << c.name << ": the start made no LPT1";
+    } else {
+      EXPECT_EQ(dir.list(), std::vector<std::string>{"LPT1"}) << c.name;
+      EXPECT_EQ(dir.read("LPT1"), c.lpt1) << c.name << ": a file that was there stays";
+    }
+  }
+}
+
 TEST(CommandLineRun, InitWritesNothingWhenAnyOfItsFilesIsThere) {
   for (const std::string& present : kLaidFiles) {
     test::TempDir dir;

@@ -64,7 +64,7 @@ TEST(PipedSession, FailuresEndWithTheRunTimeErrorLineAndItsNumber) {
     std::string lastLineStart;
   };
   const Case cases[] = {
-      {"korval.cfg missing", false, false, "4", 2, "Runtime error 2 at "},
+      {"korval.cfg missing", false, false, "4", 2, "There is no korval.cfg here; "},
       {"keys end at the main menu", true, false, "", 161, "Runtime error 161 at keyboard read."},
       {"keys end at a sub-menu", true, false, "2", 161, "Runtime error 161 at keyboard read."},
       {"keys end at a yes/no question", true, false, "21", 161,

@@ -53,6 +53,34 @@ TEST(PrinterFile, CreatesTheFileInTheCurrentDirectoryWhenMissing) {
   EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
+TEST(PrinterFile, DiscardRemovesOnlyAnUnusedFileThisStartMade) {
+  struct Case {
+    const char* name;
+    const char* before;  // nullptr: no LPT1 before the start
+    const char* written;
+    bool left;
+  };
+  const Case cases[] = {
+      {"made, nothing written", nullptr, "", false},
+      {"made and written", nullptr, "x\r\n", true},
+      {"there and empty", "", "", true},
+      {"there with a copy", "old\r\n", "", true},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    if (c.before != nullptr) dir.write("LPT1", c.before);
+    {
+      PrinterFile printer(dir.file("LPT1"));
+      printer.write(c.written);
+      printer.discardIfUnused();
+    }
+    EXPECT_EQ(dir.exists("LPT1"), c.left) << c.name;
+    if (c.left) {
+      EXPECT_EQ(dir.read("LPT1"), std::string(c.before ? c.before : "") + c.written) << c.name;
+    }
+  }
+}
+
 TEST(PrinterFile, FailuresAreRunTimeErrorsNamingThePrinter) {
   test::TempDir dir;
   std::filesystem::create_directory(dir.file("LPT1"));

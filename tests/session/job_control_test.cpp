@@ -509,11 +509,14 @@ TEST(StartFailure, NoConfigurationFileEndsWithCode2BeforeAnythingIsShown) {
   EXPECT_EQ(result.status, kFileNotFound);
   const std::string text = result.transcript();
   EXPECT_EQ(text.rfind("Runtime error 2 at ", 0), 0u) << text;
-  EXPECT_EQ(text.find("\r\n"), text.size() - 2) << text;
-  EXPECT_EQ(text.substr(text.size() - 3), ".\r\n");
+  // The error line, then one line saying how to make the file.
+  const std::size_t end = text.find("\r\n");
+  EXPECT_EQ(text.substr(end - 1),
+            ".\r\nThere is no korval.cfg here; regstep --init makes a working folder.\r\n")
+      << text;
   EXPECT_EQ(result.terminal.screens().size(), 1u);  // only the final show
   EXPECT_EQ(result.terminal.keysLeft(), 1u);
-  std::string firstRow = text.substr(0, std::min<size_t>(80, text.size() - 2));
+  std::string firstRow = text.substr(0, std::min<size_t>(80, end));
   firstRow.erase(firstRow.find_last_not_of(' ') + 1);
   EXPECT_EQ(result.rows()[0], firstRow);
 }
