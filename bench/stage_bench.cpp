@@ -8,6 +8,7 @@
 // Usage: bench_stages [rounds]   (default 41)
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -41,10 +42,20 @@ std::string ReadWhole(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Empties a file the timed work is about to write, outside the timing: a
+// file system takes time to free the blocks of a file it truncates, and the
+// program and the limit must meet the same state.
+void Empty(const std::string& path) {
+  if (path.empty()) return;
+  std::error_code ignored;
+  std::filesystem::resize_file(path, 0, ignored);
+}
+
 struct Stage {
   const char* name;
   double target;  // 0: none
   std::function<double()> program, limit;
+  std::string programOutput, limitOutput;  // emptied before each timing
   std::vector<double> programTimes, limitTimes;
 };
 
@@ -83,12 +94,16 @@ int main(int argc, char** argv) {
                     0,
                     [&] { return pass(0); },
                     [&] { return LimitPass(spare, values, nv, ""); },
+                    loads,
+                    "",
                     {},
                     {}});
   stages.push_back({"(b) data pass with loads.dat",
                     1.5,
                     [&] { return pass(1); },
                     [&] { return LimitPass(spare, values, nv, limitLoads); },
+                    loads,
+                    limitLoads,
                     {},
                     {}});
   // The table reads the loads.dat that pass (b) wrote last.
@@ -96,6 +111,8 @@ int main(int argc, char** argv) {
                     1.5,
                     table,
                     [&] { return LimitTable(loads, kRecords, nv); },
+                    "",
+                    "",
                     {},
                     {}});
 
@@ -107,8 +124,10 @@ int main(int argc, char** argv) {
       const bool programFirst = r % 2 == 0;
       for (int k = 0; k < 2; ++k) {
         if ((k == 0) == programFirst) {
+          Empty(s.programOutput);
           s.programTimes.push_back(SecondsOf([&] { sink = sink + s.program(); }));
         } else {
+          Empty(s.limitOutput);
           s.limitTimes.push_back(SecondsOf([&] { sink = sink + s.limit(); }));
         }
       }

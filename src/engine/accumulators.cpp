@@ -21,58 +21,96 @@ size_t Index(int i) {
 
 }  // namespace
 
+int Accumulators::count() const {
+  return nv_ < 0 ? 0 : (nv_ > kMaxRegressionVars ? kMaxRegressionVars : nv_);
+}
+
 void Accumulators::clear(int nv) {
   nv_ = nv;
   n_ = 0;
-  const int count = nv < 0 ? 0 : (nv > kMaxRegressionVars ? kMaxRegressionVars : nv);
-  for (int i = 1; i <= count; ++i) {
+  pendingCount_ = 0;
+  for (int i = 1; i <= count(); ++i) {
     shift_[Index(i)] = 0;
     sums_[Index(i)] = 0;
-    for (int j = 1; j <= count; ++j) products_[Index(i)][Index(j)] = 0;
+    for (int j = 1; j <= count(); ++j) products_[Index(i)][Index(j)] = 0;
   }
 }
 
 void Accumulators::add(const ModelRecord& model) {
-  const int count = nv_ > kMaxRegressionVars ? kMaxRegressionVars : nv_;
+  const int k = count();
   if (n_ == 0) {
-    for (int i = 1; i <= count; ++i) shift_[Index(i)] = model.X(i);
+    for (int i = 1; i <= k; ++i) shift_[Index(i)] = model.X(i);
   }
-  std::array<Wide, kMaxRegressionVars> d{};
-  for (int i = 1; i <= count; ++i) d[Index(i)] = static_cast<Wide>(model.X(i)) - shift_[Index(i)];
-  // Only the upper triangle j >= i is gathered: d_i d_j and d_j d_i are the
-  // same number, so the sums of (i, j) and (j, i) would be equal to the last
-  // bit, and the accessors read (j, i) from (i, j).
-  for (int i = 1; i <= count; ++i) {
-    sums_[Index(i)] += d[Index(i)];
-    for (int j = i; j <= count; ++j) products_[Index(i)][Index(j)] += d[Index(i)] * d[Index(j)];
-  }
+  Row& d = pending_[static_cast<size_t>(pendingCount_)];
+  for (int i = 1; i <= k; ++i) d[Index(i)] = static_cast<Wide>(model.X(i)) - shift_[Index(i)];
   ++n_;
+  if (++pendingCount_ == kBlock) gatherPending();
+}
+
+// Only the upper triangle j >= i is gathered: d_i d_j and d_j d_i are the
+// same number, so the sums of (i, j) and (j, i) would be equal to the last
+// bit, and the accessors read (j, i) from (i, j).
+void Accumulators::gatherPending() {
+  const size_t k = static_cast<size_t>(count());
+  if (pendingCount_ == kBlock) {
+    const Wide* d0 = pending_[0].data();
+    const Wide* d1 = pending_[1].data();
+    const Wide* d2 = pending_[2].data();
+    const Wide* d3 = pending_[3].data();
+    for (size_t i = 0; i < k; ++i) {
+      sums_[i] = (((sums_[i] + d0[i]) + d1[i]) + d2[i]) + d3[i];
+      const Wide a0 = d0[i], a1 = d1[i], a2 = d2[i], a3 = d3[i];
+      Wide* p = products_[i].data();
+      for (size_t j = i; j < k; ++j)
+        p[j] = (((p[j] + a0 * d0[j]) + a1 * d1[j]) + a2 * d2[j]) + a3 * d3[j];
+    }
+  } else {
+    for (int r = 0; r < pendingCount_; ++r) {
+      const Wide* d = pending_[static_cast<size_t>(r)].data();
+      for (size_t i = 0; i < k; ++i) {
+        sums_[i] += d[i];
+        for (size_t j = i; j < k; ++j) products_[i][j] += d[i] * d[j];
+      }
+    }
+  }
+  pendingCount_ = 0;
+}
+
+Accumulators::Wide Accumulators::sum(int i) const {
+  Wide value = sums_.at(Index(i));
+  for (int r = 0; r < pendingCount_; ++r) value += pending_[static_cast<size_t>(r)][Index(i)];
+  return value;
 }
 
 Accumulators::Wide Accumulators::product(int i, int j) const {
-  return i <= j ? products_.at(Index(i)).at(Index(j)) : products_.at(Index(j)).at(Index(i));
+  if (i > j) return product(j, i);
+  Wide value = products_.at(Index(i)).at(Index(j));
+  for (int r = 0; r < pendingCount_; ++r) {
+    const Row& d = pending_[static_cast<size_t>(r)];
+    value += d[Index(i)] * d[Index(j)];
+  }
+  return value;
 }
 
 double Accumulators::S(int i) const {
-  return static_cast<double>(n_ * shift_.at(Index(i)) + sums_.at(Index(i)));
+  return static_cast<double>(n_ * shift_.at(Index(i)) + sum(i));
 }
 
 double Accumulators::C(int i, int j) const {
   const Wide ci = shift_.at(Index(i));
   const Wide cj = shift_.at(Index(j));
-  const Wide value =
-      product(i, j) + ci * sums_.at(Index(j)) + cj * sums_.at(Index(i)) + n_ * ci * cj;
+  const Wide value = product(i, j) + ci * sum(j) + cj * sum(i) + n_ * ci * cj;
   return static_cast<double>(value);
 }
 
 double Accumulators::mean(int i) const {
   if (n_ == 0) return 0.0;
-  return static_cast<double>(shift_.at(Index(i)) + sums_.at(Index(i)) / n_);
+  return static_cast<double>(shift_.at(Index(i)) + sum(i) / n_);
 }
 
 double Accumulators::correctedProduct(int i, int j) const {
   if (n_ == 0) return 0.0;
-  const Wide value = product(i, j) - sums_.at(Index(i)) * sums_.at(Index(j)) / n_;
+  const Wide value = product(i, j) - sum(i) * sum(j) / n_;
   return static_cast<double>(value);
 }
 

@@ -34,13 +34,24 @@ class Accumulators {
 
  private:
   using Wide = long double;
-  // D_ij, kept for j >= i only.
+  using Row = std::array<Wide, kMaxRegressionVars>;
+  // Observations are gathered kBlock at a time: each sum and product is
+  // loaded and stored once per block instead of once per observation, with
+  // the terms still added one by one in the order of the observations, so
+  // every sum is the same number to the last bit as when added one at a time.
+  static constexpr int kBlock = 4;
+  void gatherPending();
+  // T_i and D_ij (j >= i) with the pending observations added.
+  Wide sum(int i) const;
   Wide product(int i, int j) const;
+  int count() const;  // NV within the storage
   int n_ = 0;
   int nv_ = 0;
-  std::array<Wide, kMaxRegressionVars> shift_{};
-  std::array<Wide, kMaxRegressionVars> sums_{};                                      // of X_i - c_i
-  std::array<std::array<Wide, kMaxRegressionVars>, kMaxRegressionVars> products_{};  // j >= i
+  Row shift_{};
+  Row sums_{};                                      // of X_i - c_i
+  std::array<Row, kMaxRegressionVars> products_{};  // j >= i
+  std::array<Row, kBlock> pending_{};               // X - c of observations not yet gathered
+  int pendingCount_ = 0;
 };
 
 }  // namespace regstep

@@ -74,11 +74,10 @@ struct Pass {
           entry.oldVariable <= kMaxValues &&
           std::fabs(c.input.R(entry.oldVariable)) < kZeroSetLimit)
         return Outcome::kDropped;
-      if (auto problem = TransformationDomainError(entry, c.input, c.model, c.cards)) {
+      if (auto problem = ApplyCheckedTransformation(entry, c.input, c.model, c.cards)) {
         failure = FailureLine(record, k, mnemonic(entry.code), *problem);
         return Outcome::kFailed;
       }
-      ApplyTransformation(entry, c.input, c.model, c.cards);
     }
     return Outcome::kRetained;
   }

@@ -9,6 +9,8 @@ namespace regstep {
 
 namespace {
 
+constexpr const char* kBeyondRange = "gives a result beyond the range of real numbers";
+
 // Which number of the entry lies outside the storage, or nothing.
 std::optional<std::string> StorageError(const Transformation& e) {
   const auto fault = FirstOperandOutside(e, kMaxValues);
@@ -147,8 +149,20 @@ std::optional<std::string> TransformationDomainError(const Transformation& entry
   if (!IsOperator(entry.code)) return std::nullopt;
   if (auto error = StorageError(entry)) return error;
   if (auto error = OperandError(entry, model, cards)) return error;
-  if (!std::isfinite(Compute(entry, input, model, cards)))
-    return std::string("gives a result beyond the range of real numbers");
+  if (!std::isfinite(Compute(entry, input, model, cards))) return std::string(kBeyondRange);
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyCheckedTransformation(const Transformation& entry,
+                                                      const InputRecord& input, ModelRecord& model,
+                                                      const ControlCards& cards) {
+  if (!IsOperator(entry.code)) return std::nullopt;
+  if (auto error = StorageError(entry)) return error;
+  if (auto error = OperandError(entry, model, cards)) return error;
+  double result = Compute(entry, input, model, cards);
+  if (!std::isfinite(result)) return std::string(kBeyondRange);
+  if (std::fpclassify(result) == FP_SUBNORMAL) result = 0.0;
+  model.X(entry.newVariable) = result;
   return std::nullopt;
 }
 

@@ -45,4 +45,11 @@ std::optional<std::string> TransformationDomainError(const Transformation& entry
                                                      const ModelRecord& model,
                                                      const ControlCards& cards);
 
+// TransformationDomainError, then ApplyTransformation when there is none,
+// with the result computed once (the data pass does this for every entry of
+// every record). On an error X[new] is left as it was.
+std::optional<std::string> ApplyCheckedTransformation(const Transformation& entry,
+                                                      const InputRecord& input, ModelRecord& model,
+                                                      const ControlCards& cards);
+
 }  // namespace regstep

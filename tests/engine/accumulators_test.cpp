@@ -83,6 +83,40 @@ TEST(Accumulators, OnlyTheFirstNVVariablesCount) {
   EXPECT_EQ(acc.correctedProduct(1, 1), 2);
 }
 
+// However many observations there are (some still waiting to be gathered
+// with the next ones, or none), every figure is the same number to the last
+// bit as extended-precision sums built one observation at a time.
+TEST(Accumulators, EveryCountGivesTheSumsOfOneObservationAtATime) {
+  for (int n = 1; n <= 11; ++n) {
+    // The third variable cancels: 1 + 2^64 rounds back to 2^64 in extended
+    // precision, so its sums change when the terms are added in another order.
+    const double cancelling[] = {0, 1, 0x1p64, -0x1p64};
+    std::vector<std::vector<double>> rows;
+    for (int r = 0; r < n; ++r)
+      rows.push_back({1e5 + 0.1 * r * r, -3.7 * r + 0.013 * r * r * r, cancelling[r % 4]});
+    Accumulators acc;
+    acc.clear(3);
+    for (const auto& row : rows) acc.add(Record(row));
+    long double t[3] = {}, d[3][3] = {};
+    for (const auto& row : rows) {
+      long double dev[3];
+      for (int i = 0; i < 3; ++i) dev[i] = static_cast<long double>(row[i]) - rows[0][i];
+      for (int i = 0; i < 3; ++i) {
+        t[i] += dev[i];
+        for (int j = 0; j < 3; ++j) d[i][j] += dev[i] * dev[j];
+      }
+    }
+    EXPECT_EQ(acc.n(), n);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(acc.mean(i + 1), static_cast<double>(rows[0][i] + t[i] / n)) << n;
+      for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(acc.correctedProduct(i + 1, j + 1),
+                  static_cast<double>(d[i][j] - t[i] * t[j] / n))
+            << "n " << n << ", (" << i + 1 << ", " << j + 1 << ")";
+    }
+  }
+}
+
 TEST(Accumulators, LargeMeanSmallSpreadKeepsItsDigits) {
   // 1e9 + 0.125, + 0.25, + 0.375 (exact in binary): corrected square sum
   // 2 x 0.125^2 = 0.03125; the plain formula C - S^2/n in doubles, with

@@ -218,6 +218,16 @@ TEST(TransformationDomainError, EachKind) {
     Values v;
     v.model.X(1) = c.x1;
     EXPECT_EQ(TransformationDomainError(c.entry, v.input, v.model, v.cards), c.expected) << c.name;
+    // The checked application gives the same answer, stores the result only
+    // when there is no error, and stores what ApplyTransformation stores.
+    Values applied = v;
+    ApplyTransformation(c.entry, applied.input, applied.model, applied.cards);
+    Values checked = v;
+    EXPECT_EQ(ApplyCheckedTransformation(c.entry, checked.input, checked.model, checked.cards),
+              c.expected)
+        << c.name;
+    const ModelRecord& want = c.expected ? v.model : applied.model;
+    EXPECT_EQ(checked.model.values, want.values) << c.name;
   }
 }
 
