@@ -33,7 +33,7 @@ bool IsEnd(const RecordValues& values, int n) {
 
 // A refusal: one line saying why, the file untouched, back after a key.
 void Refuse(Console& console, const std::string& reason) {
-  console.writeLine(" " + reason + ": nothing changed.");
+  console.writeMessage(" " + reason + ": nothing changed.");
   console.writeLine(" Press any key");
   console.waitForKey();
 }

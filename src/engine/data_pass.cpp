@@ -166,7 +166,7 @@ bool RunDataPass(DataPassContext context) {
   pass.printControlCards();
   if (!complete) {
     Console& console = context.console;
-    console.printLine(failure, context.options.printerCopy == 1);
+    console.printMessage(failure, context.options.printerCopy == 1);
     // The model menu is written over the screen without clearing it: wait
     // until the line has been read, then hand over a clear screen, as the
     // model menu's own refusals do.

@@ -36,13 +36,13 @@ int DegreesOfFreedomError(Console& console, RunObserver* observer, const StepRec
 void PrintEndLine(Console& console, const StepRecord& record, bool copy) {
   switch (record.outcome) {
     case StepOutcome::kPerfectFit:
-      console.printLine(kPerfectFitLine, copy);
+      console.printMessage(kPerfectFitLine, copy);
       break;
     case StepOutcome::kWouldRepeat:
-      console.printLine(WouldRepeatLine(record.variable, record.deletion), copy);
+      console.printMessage(WouldRepeatLine(record.variable, record.deletion), copy);
       break;
     case StepOutcome::kSetLimit:
-      console.printLine(SetLimitLine(), copy);
+      console.printMessage(SetLimitLine(), copy);
       break;
     default:
       break;
@@ -61,13 +61,13 @@ int RunRegression(RegressionContext context) {
   SummaryStatistics summary;
   WorkingMatrix A;
   if (!ComputeSummary(context.accumulators, summary, A)) {
-    console.printLine(TooFewObservationsLine(summary.n), copy);
+    console.printMessage(TooFewObservationsLine(summary.n), copy);
     StepRecord none;
     none.outcome = StepOutcome::kDegreesOfFreedom;
     return DegreesOfFreedomError(console, observer, none);
   }
   PrintLines(console, SummaryLines(summary, A), copy);
-  PrintLines(console, ConstantVariableLines(summary), copy);
+  for (const std::string& line : ConstantVariableLines(summary)) console.printMessage(line, copy);
 
   Stepwise stepwise(summary, A, context.cards.FIN, context.cards.FOUT);
   for (;;) {

@@ -49,16 +49,16 @@ std::string TooFewObservationsLine(int n) {
 
 std::string ConstantVariableLine(int variable, bool dependent) {
   if (dependent) {
-    return "Variable " + std::to_string(variable) +
-           ", the dependent variable, is constant: no variable can enter the regression.";
+    return "The dependent variable " + std::to_string(variable) +
+           " is constant: no variable can enter the regression.";
   }
   return "Variable " + std::to_string(variable) + " is constant: it cannot enter the regression.";
 }
 
 std::string WouldRepeatLine(int variable, bool deletion) {
   if (deletion) {
-    return "Stepping ends: variable " + std::to_string(variable) +
-           " would be deleted, back to an earlier set of variables.";
+    return "Stepping ends: deleting variable " + std::to_string(variable) +
+           " would bring back an earlier set.";
   }
   return "Stepping ends: variable " + std::to_string(variable) + " would be entered again.";
 }

@@ -31,13 +31,13 @@ std::string FormatScientificOrStars(double value, int width);
 // "Too few observations: 1."
 std::string TooFewObservationsLine(int n);
 // "Variable 3 is constant: it cannot enter the regression." or, for the
-// dependent variable, "Variable 5, the dependent variable, is constant: no
-// variable can enter the regression."
+// dependent variable, "The dependent variable 5 is constant: no variable can
+// enter the regression."
 std::string ConstantVariableLine(int variable, bool dependent);
 // The line that ends the stepping before a sweep that would bring back a set
 // of variables the run has had: "Stepping ends: variable 3 would be entered
-// again." / "Stepping ends: variable 3 would be deleted, back to an earlier
-// set of variables."
+// again." / "Stepping ends: deleting variable 3 would bring back an earlier
+// set."
 std::string WouldRepeatLine(int variable, bool deletion);
 std::string SetLimitLine();
 

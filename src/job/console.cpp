@@ -66,6 +66,26 @@ std::string ShownText(const std::string& typed, size_t most) {
   return shown;
 }
 
+std::vector<std::string> MessageLines(const std::string& text) {
+  const size_t firstLetter = text.find_first_not_of(' ');
+  const std::string indent(firstLetter == std::string::npos ? 0 : firstLetter, ' ');
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (rest.size() > kMessageWidth) {
+    size_t cut = rest.rfind(' ', kMessageWidth);
+    // After a colon in the second half of the line the message reads best:
+    // "... takes the logarithm of 0:" / "no regression is possible."
+    const size_t colon = rest.rfind(": ", kMessageWidth - 1);
+    if (colon != std::string::npos && colon >= kMessageWidth / 2) cut = colon + 1;
+    if (cut == std::string::npos || cut <= indent.size()) cut = kMessageWidth;
+    lines.push_back(rest.substr(0, cut));
+    const size_t next = rest.find_first_not_of(' ', cut);
+    rest = indent + (next == std::string::npos ? std::string() : rest.substr(next));
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
 std::string NotANumberLine(const std::string& typed) {
   return NotANumber(typed) + kTypeAnswerAgain;
 }
@@ -146,6 +166,14 @@ void Console::printBlankLine(bool printerCopy) {
 
 void Console::printerWrite(std::string_view raw) {
   printer_.write(raw);
+}
+
+void Console::writeMessage(const std::string& text) {
+  for (const std::string& line : MessageLines(text)) writeLine(line);
+}
+
+void Console::printMessage(const std::string& text, bool printerCopy) {
+  for (const std::string& line : MessageLines(text)) printLine(line, printerCopy);
 }
 
 void Console::show() {

@@ -32,6 +32,15 @@ constexpr const char* kTypeLineAgain = " Type the line again.";
 // " Not a number: q. Type the answer again."
 std::string NotANumberLine(const std::string& typed);
 
+// The widest line of the program's own messages: one column short of the
+// screen, so that no message wraps into the row below it.
+constexpr size_t kMessageWidth = 79;
+// A message as lines of at most kMessageWidth characters, split at the last
+// blank that keeps a line within them, or after a colon in the second half
+// of the line (a word longer than a line is cut); the lines after the first
+// take the first one's leading blanks.
+std::vector<std::string> MessageLines(const std::string& text);
+
 class Console {
  public:
   Console(Screen& screen, Terminal& terminal, PrinterDevice& printer);
@@ -62,6 +71,10 @@ class Console {
   void printerWrite(std::string_view raw);  // raw bytes, printer only
   // Every report line is also handed to the tap, when there is one.
   void setReportTap(ReportTap* tap) { reportTap_ = tap; }
+  // A message of the program's own, as its MessageLines: on the screen, or
+  // as report lines with their printer copy.
+  void writeMessage(const std::string& text);
+  void printMessage(const std::string& text, bool printerCopy);
 
   // Brings the display up to date without waiting for a key (before a pause).
   void show();

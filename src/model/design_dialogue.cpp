@@ -104,7 +104,7 @@ int16_t AskInteger(Console& console, const char* prompt, int low, int high,
     console.prompt(prompt);
     const int16_t value = console.answerInteger();
     if (value >= low && value <= high) return value;
-    console.writeLine(message);
+    console.writeMessage(message);
   }
 }
 
@@ -127,7 +127,7 @@ Positions AskPositions(Console& console, int NVAL) {
   std::string fault;
   for (;;) {
     console.clearWindow();
-    if (!fault.empty()) console.writeLine(fault);
+    if (!fault.empty()) console.writeMessage(fault);
     Positions p;
     const auto ask = [&console](const char* prompt) {
       console.prompt(prompt);
@@ -160,7 +160,7 @@ std::string EntryFault(const Transformation& e, int NVAL,
     if (fault->field == OperandOutside::kNew)
       return "The new variable must lie " + Range(1, kMaxModelVariables) + ".";
     if (fault->names == Operand::kInputPosition)
-      return "A move from the record (>>) needs a position " + Range(1, NVAL) + ".";
+      return "A move (>>) needs a record position " + Range(1, NVAL) + ".";
     if (fault->field == OperandOutside::kOld)
       return "The old variable must lie " + Range(1, kMaxModelVariables) + ".";
     if (fault->names == Operand::kVariable)
@@ -252,8 +252,11 @@ void AskOwnEntries(ModelContext& context) {
   while (cards.NTRAN < kLastOwnEntry) {
     const int i = cards.NTRAN + 1;
     console.clearWindow();
-    if (!notice.empty()) console.writeAt(1, 1, notice);
-    console.gotoXY(1, 2);
+    // The prompts start on the row under the notice: row 2 after one line.
+    if (notice.empty())
+      console.gotoXY(1, 2);
+    else
+      console.writeMessage(notice);
     console.prompt(kOldPrompt);
     Transformation entry;
     entry.oldVariable = console.answerInteger();

@@ -42,7 +42,7 @@ int ModelSource(Console& console) {
 // One line saying why, then a wait; the menu comes back on a clear screen.
 void ShowRefusal(Console& console, const std::string& line) {
   if (console.screen().cursorColumn() != 1) console.writeLine();
-  console.writeLine(line);
+  console.writeMessage(line);
   AwaitKeyForModelMenu(console);
   console.clearWindow();
 }

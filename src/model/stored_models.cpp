@@ -127,7 +127,7 @@ void WriteStoredText(TextFile& file, const StoredModelText& stored) {
 
 // A message line, then a key wait; the caller goes back to the model menu.
 bool Refuse(Console& console, const std::string& message) {
-  console.writeLine(message);
+  console.writeMessage(message);
   AwaitKeyForModelMenu(console);
   return false;
 }

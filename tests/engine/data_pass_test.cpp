@@ -47,9 +47,11 @@ struct PassRig {
   std::vector<std::string> rows() const { return test::ScreenRows(screen); }
   // The rows of the screen on show at the last key wait, joined, so a line
   // longer than 80 columns reads whole.
+  // The rows on show, each trimmed, joined by one blank: a message split
+  // over two rows reads as one line.
   std::string shownText() const {
     std::string text;
-    for (int row = 1; row <= 25; ++row) text += terminal.lastScreen().rowText(row);
+    for (int row = 1; row <= 25; ++row) text += terminal.lastScreen().rowTextTrimmed(row) + " ";
     return text;
   }
   // A pass stopped by a value it cannot use waits for this key.
@@ -396,8 +398,15 @@ TEST_P(DomainErrors, StopThePassWithOneLineAfterTheControlCards) {
                            c.problem + ": no regression is possible.";
   // The control cards come first, so the user sees which model failed.
   const std::string& printed = rig.printer.bytes();
-  ASSERT_GE(printed.size(), line.size() + 2);
-  EXPECT_EQ(printed.substr(printed.size() - line.size() - 2), line + "\r\n");
+  // The line is split at a word where it would pass column 79.
+  std::string unbroken = printed;
+  for (size_t at = 0; (at = unbroken.find("\r\n", at)) != std::string::npos;)
+    unbroken.replace(at, 2, " ");
+  ASSERT_GE(unbroken.size(), line.size() + 1);
+  EXPECT_EQ(unbroken.substr(unbroken.size() - line.size() - 1), line + " ");
+  for (size_t start = printed.rfind("\r\nObservation ") + 2, end;
+       (end = printed.find("\r\n", start)) != std::string::npos; start = end + 2)
+    EXPECT_LE(end - start, 79u) << printed.substr(start, end - start);
   EXPECT_EQ(printed.find("Test model\r\n"), 3u);
   EXPECT_NE(rig.shownText().find(line), std::string::npos) << rig.shownText();
   // The line stays until a key is pressed; the model menu then follows on a

@@ -85,7 +85,7 @@ TEST(SummaryBlock, ConstantVariablesAreNamed) {
   summary.constant = 0b1010;  // X2 and the dependent X4
   const std::vector<std::string> want = {
       "Variable 2 is constant: it cannot enter the regression.",
-      "Variable 4, the dependent variable, is constant: no variable can enter the regression.",
+      "The dependent variable 4 is constant: no variable can enter the regression.",
   };
   EXPECT_EQ(ConstantVariableLines(summary), want);
 }
@@ -200,7 +200,7 @@ TEST(EndLines, Texts) {
   EXPECT_EQ(TooFewObservationsLine(1), "Too few observations: 1.");
   EXPECT_EQ(WouldRepeatLine(3, false), "Stepping ends: variable 3 would be entered again.");
   EXPECT_EQ(WouldRepeatLine(12, true),
-            "Stepping ends: variable 12 would be deleted, back to an earlier set of variables.");
+            "Stepping ends: deleting variable 12 would bring back an earlier set.");
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST(RegressionRun, EndLinesOfTheStepping) {
        {{1, 2.385}, {2, 1.9}, {3, 4.2}, {4, 3.1}, {5, 5.2}},
        4.2,
        4.0,
-       "Stepping ends: variable 1 would be deleted, back to an earlier set of variables."},
+       "Stepping ends: deleting variable 1 would bring back an earlier set."},
       {"a perfect fit", {{1, 5}, {2, 7}, {3, 9}, {4, 11}, {5, 13}}, 4.2, 4.0, kPerfectFitLine},
       {"a constant variable",
        {{1, 7.5, 2}, {2, 7.5, 4}, {3, 7.5, 5}, {4, 7.5, 9}},

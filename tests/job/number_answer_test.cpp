@@ -1,7 +1,8 @@
 // Number answers typed by a person: a token that is not the number asked is
 // named in one line and typed again, under the prompt written anew; piped
 // keys stop with the invalid-number error; an answer without slips reads and
-// shows the same either way.
+// shows the same either way. And the program's own messages as lines that
+// fit the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -198,6 +199,37 @@ TEST(KeptRestOfLine, AnswersTheNextPromptAndIsTypedAgainUnderIt) {
   EXPECT_EQ(rig.console.answerIntegers(2), (std::vector<int16_t>{2, 3}));
   EXPECT_EQ(rig.rows(4),
             (std::vector<std::string>{"Two :", " Not a number: x." + kAgain, "Two :  2 3", ""}));
+}
+
+TEST(MessageLines, SplitAtAWordWithinSeventyNineColumns) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::string words79 = std::string(70, 'a') + " bbbbbbbb";  // 79 characters
+  const Case cases[] = {
+      {"a line that fits", words79, {words79}},
+      {"the last word goes down", words79 + "c", {std::string(70, 'a'), "bbbbbbbbc"}},
+      {"after a late colon",
+       "Observation 4, transformation 4 (LOG) takes the logarithm of 0: no regression is "
+       "possible.",
+       {"Observation 4, transformation 4 (LOG) takes the logarithm of 0:",
+        "no regression is possible."}},
+      {"an early colon is no place to split",
+       "Note: " + std::string(60, 'x') + " and some more words here",
+       {"Note: " + std::string(60, 'x') + " and some", "more words here"}},
+      {"the indent is kept",
+       " " + std::string(75, 'r') + " end of it",
+       {" " + std::string(75, 'r'), " end of it"}},
+      {"a word longer than a line is cut",
+       std::string(100, 'z'),
+       {std::string(79, 'z'), std::string(21, 'z')}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageLines(c.text), c.lines) << c.name;
+    for (const std::string& line : MessageLines(c.text)) EXPECT_LE(line.size(), 79u) << c.name;
+  }
 }
 
 }  // namespace

@@ -374,7 +374,7 @@ TEST(DesignDialogueTest, EntryThatNoRunCouldUseIsAskedAgain) {
   const Case cases[] = {
       {{"1", "51", "*V", "2"}, "The new variable must lie between 1 and 50."},
       {{"1", "0", "*V", "2"}, "The new variable must lie between 1 and 50."},
-      {{"5", "6", ">>", "0"}, "A move from the record (>>) needs a position between 1 and 4."},
+      {{"5", "6", ">>", "0"}, "A move (>>) needs a record position between 1 and 4."},
       {{"5", "6", "Log", "0"}, "Log is not an operator; see the legend."},
       {{"51", "6", "LOG", "0"}, "The old variable must lie between 1 and 50."},
       {{"1", "6", "/V", "0"}, "The second variable must lie between 1 and 50."},

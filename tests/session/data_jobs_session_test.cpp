@@ -125,21 +125,23 @@ TEST(DataPassSession, AValueOutsideItsOperatorsDomainIsShownUntilAKey) {
   const auto result = RunSession(dir, "12yynn431\rx5");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.terminal.keysLeft(), 0u);
-  const std::string failure =
-      "Observation 3, transformation 3 (LOG) takes the logarithm of -1: no regression is possible.";
+  // The line is split after its colon, to keep it within 79 columns.
+  const std::string first = "Observation 3, transformation 3 (LOG) takes the logarithm of -1:";
+  const std::string second = "no regression is possible.";
   const Screen* shown = ShownWith(result, 8, "Log model");
   ASSERT_NE(shown, nullptr);
-  // The control cards and the whole line (it wraps) are on show, nothing
-  // written over them.
+  // The control cards and the whole message are on show, nothing written
+  // over them.
   EXPECT_EQ(shown->rowTextTrimmed(9), " 0  2  2  3  0  0.000  0.000");
   EXPECT_EQ(shown->rowTextTrimmed(10), " 1 1 1 0 1 2 2 012 1 1 0");
-  EXPECT_EQ(shown->rowText(11) + shown->rowTextTrimmed(12), failure);
+  EXPECT_EQ(shown->rowTextTrimmed(11), first);
+  EXPECT_EQ(shown->rowTextTrimmed(12), second);
   EXPECT_EQ(shown->rowTextTrimmed(13), "Press any key to return to the model menu.");
   // The model menu then comes on a clear screen.
   const std::vector<std::string> menu = result.rows();
   EXPECT_EQ(menu[9], "       Select the model:");
   for (int row = 0; row < 9; ++row) EXPECT_EQ(menu[row], "") << "row " << row + 1;
-  EXPECT_NE(result.printer.find("\r\n" + failure + "\r\n"), std::string::npos);
+  EXPECT_NE(result.printer.find("\r\n" + first + "\r\n" + second + "\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -310,8 +310,7 @@ TEST(RegressionJob, EnterAndDeleteWithoutEndStopsWithOneLine) {
   EXPECT_EQ(result.status, 0);
   const auto lines = ReportLines(result.printer);
   const auto at = std::find(lines.begin(), lines.end(),
-                            "Stepping ends: variable 1 would be deleted, back to an earlier set of "
-                            "variables.");
+                            "Stepping ends: deleting variable 1 would bring back an earlier set.");
   ASSERT_NE(at, lines.end());
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.rfind("STEP NUMBER", 0) == 0; }),
