@@ -113,5 +113,22 @@ INSTANTIATE_TEST_SUITE_P(Prompts, TypingSlip, testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
+// Ctrl-Z typed into a file name, then Backspace over what the screen shows:
+// the name opened is the one on the screen.
+TEST(ControlKeys, AreNoCharactersOfATypedName) {
+  TempDir dir;
+  Prepare(dir);
+  const std::string name = "some/path\x1a" + std::string(9, '\b') + "spare.dat\r";
+  const SessionResult result = RunSession(dir, "12n" + name + "nnn5", KeysFrom::kPerson);
+  EXPECT_EQ(result.status, 0) << result.transcript();
+  // Error 2 would have followed had "sspare.dat" been opened.
+  bool shown = false;
+  for (const Screen& screen : result.terminal.screens())
+    for (int row = 1; row <= kScreenRows; ++row)
+      shown =
+          shown || screen.rowTextTrimmed(row) == "Enter path + name of the data file :  spare.dat";
+  EXPECT_TRUE(shown);
+}
+
 }  // namespace
 }  // namespace regstep::test
