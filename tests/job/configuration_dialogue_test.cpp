@@ -11,6 +11,7 @@
 
 #include "job/file_faults.hpp"
 #include "job/runtime_error.hpp"
+#include "support/param_names.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -259,7 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"$10E", 14}, ColourCase{"32767", 255}, ColourCase{"-32768", 0},
         ColourCase{"$FFFF", 255},
         // Beyond a 16-bit integer the answer is no integer at all.
-        ColourCase{"32768", 0}, ColourCase{"99999999999999999999", 0}, ColourCase{"$10000", 0}));
+        ColourCase{"32768", 0}, ColourCase{"99999999999999999999", 0}, ColourCase{"$10000", 0}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) {
+      return test::ReadableName(info.param.answer);
+    });
 
 // --- Directory answers -------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "job/runtime_error.hpp"
+#include "support/param_names.hpp"
 
 namespace regstep {
 namespace {
@@ -49,6 +50,13 @@ struct FixedCase {
 
 class FixedForm : public ::testing::TestWithParam<FixedCase> {};
 
+// "4p200_W7D3": the expected text, the width and the decimals.
+std::string FixedName(const ::testing::TestParamInfo<FixedCase>& info) {
+  const FixedCase& c = info.param;
+  return test::ReadableName(test::Unpadded(c.expected)) + "_W" + std::to_string(c.width) + "D" +
+         std::to_string(c.decimals);
+}
+
 TEST_P(FixedForm, IsWrittenAsShown) {
   const FixedCase& c = GetParam();
   EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected)
@@ -60,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FixedCase{4.2, 7, 3, "  4.200"}, FixedCase{-2, 20, 4, "             -2.0000"},
                       FixedCase{0, 20, 4, "              0.0000"}, FixedCase{7, 5, 0, "    7"},
                       FixedCase{0.25, 6, 2, "  0.25"}, FixedCase{-0.75, 0, 1, "-0.8"},
-                      FixedCase{123.456, 10, 4, "  123.4560"}));
+                      FixedCase{123.456, 10, 4, "  123.4560"}),
+    FixedName);
 
 // Half away from zero at the last decimal shown, on the decimal value as
 // written (2.675 and 1.005 are stored just below, and still round up).
@@ -72,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{-2.5, 0, 0, "-3"}, FixedCase{2.675, 0, 2, "2.68"},
                       FixedCase{1.005, 0, 2, "1.01"}, FixedCase{0.04999, 0, 1, "0.0"},
                       FixedCase{9.9996, 8, 3, "  10.000"}, FixedCase{999.99995, 0, 4, "1000.0000"},
-                      FixedCase{0.00001, 0, 4, "0.0000"}, FixedCase{1e-320, 0, 3, "0.000"}));
+                      FixedCase{0.00001, 0, 4, "0.0000"}, FixedCase{1e-320, 0, 3, "0.000"}),
+    FixedName);
 
 // A negative value that rounds to zero keeps its sign; a zero (also the
 // floating-point negative zero) has none.
@@ -81,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(NegativeZero, FixedForm,
                                            FixedCase{-0.00049, 0, 3, "-0.000"},
                                            FixedCase{-0.4, 0, 0, "-0"},
                                            FixedCase{-1e-300, 0, 2, "-0.00"},
-                                           FixedCase{-0.0, 6, 3, " 0.000"}));
+                                           FixedCase{-0.0, 6, 3, " 0.000"}),
+                         FixedName);
 
 // At most 11 significant digits come from the value; further places are 0.
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{-98765432109876.0, 0, 2, "-98765432110000.00"},
                       FixedCase{1e100, 0, 0,
                                 "1000000000000000000000000000000000000000000000000000"
-                                "0000000000000000000000000000000000000000000000000"}));
+                                "0000000000000000000000000000000000000000000000000"}),
+    FixedName);
 
 // A text longer than its field is written whole, with no leading blank.
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FixedCase{1e15, 20, 4, "1000000000000000.0000"},
                       FixedCase{-1e14, 20, 4, "-100000000000000.0000"},
                       FixedCase{100000000000000.0, 20, 4, "100000000000000.0000"},
-                      FixedCase{12345.678, 3, 1, "12345.7"}, FixedCase{-5, 1, 2, "-5.00"}));
+                      FixedCase{12345.678, 3, 1, "12345.7"}, FixedCase{-5, 1, 2, "-5.00"}),
+    FixedName);
 
 struct ScientificCase {
   double value;
@@ -112,6 +125,12 @@ struct ScientificCase {
 };
 
 class ScientificForm : public ::testing::TestWithParam<ScientificCase> {};
+
+// "Minus2p0EPlus00_W6": the expected text and the width.
+std::string ScientificName(const ::testing::TestParamInfo<ScientificCase>& info) {
+  const ScientificCase& c = info.param;
+  return test::ReadableName(test::Unpadded(c.expected)) + "_W" + std::to_string(c.width);
+}
 
 TEST_P(ScientificForm, IsWrittenAsShown) {
   const ScientificCase& c = GetParam();
@@ -123,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScientificCase{-2, 6, "-2.0E+00"}, ScientificCase{0, 4, " 0.0E+00"},
                       ScientificCase{1, 12, " 1.00000E+00"}, ScientificCase{0, 12, " 0.00000E+00"},
                       ScientificCase{0.000123, 10, " 1.230E-04"},
-                      ScientificCase{-0.05, 8, "-5.0E-02"}, ScientificCase{-0.0, 8, " 0.0E+00"}));
+                      ScientificCase{-0.05, 8, "-5.0E-02"}, ScientificCase{-0.0, 8, " 0.0E+00"}),
+    ScientificName);
 
 // w - 6 significant digits, 2 at most widths below 8, 11 from width 17 on;
 // 1234.5678901234 hand-rounded at each count.
@@ -143,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Widths, ScientificForm,
                                            ScientificCase{1234.5678901234, 17, " 1.2345678901E+03"},
                                            ScientificCase{1234.5678901234, 19,
                                                           "   1.2345678901E+03"},
-                                           ScientificCase{-1234.5678901234, 12, "-1.23457E+03"}));
+                                           ScientificCase{-1234.5678901234, 12, "-1.23457E+03"}),
+                         ScientificName);
 
 // Rounding may carry into the exponent; huge and tiny exponents keep a
 // well-formed field with three digits.
@@ -155,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, ScientificForm,
                                            ScientificCase{1e100, 12, " 1.00000E+100"},
                                            ScientificCase{-1.5e-100, 9, "-1.50E-100"},
                                            ScientificCase{1.7e38, 10, " 1.700E+38"},
-                                           ScientificCase{2.9e-39, 8, " 2.9E-39"}));
+                                           ScientificCase{2.9e-39, 8, " 2.9E-39"}),
+                         ScientificName);
 
 TEST(IntegerForm, RightAlignsDigitsAndSign) {
   const struct {
