@@ -1,7 +1,8 @@
 // Stepwise figures on the reference data sets checked against an independent QR fit of every
-// subset.
+// subset; NIST Filip and NoInt1/2 with the outcome their data must give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -268,6 +269,220 @@ INSTANTIATE_TEST_SUITE_P(DataSets, ReferenceFitsTest,
                                             ::testing::Values(Thresholds{0.0, 0.0},
                                                               Thresholds{4.2, 4.0})),
                          CaseName);
+
+// The NIST files as shipped: the y x pairs after the line that starts "Data:".
+std::vector<std::vector<double>> ReadNistPairs(const std::string& name) {
+  std::ifstream in(kReferenceDir + "strd/" + name);
+  std::vector<std::vector<double>> records;
+  std::string line;
+  bool data = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("Data:", 0) == 0) {
+      data = true;
+      continue;
+    }
+    std::stringstream fields(line);
+    double y, x;
+    if (data && fields >> y >> x) records.push_back({y, x});
+  }
+  return records;
+}
+
+// The share of the centred column x^target (target 0: y) that the centred
+// columns x^j, j in `set`, leave unexplained: 1 - R^2 of that column on the
+// set with a constant term. Worked out by modified Gram-Schmidt (twice over)
+// in long double on the raw data, sharing nothing with the sweep of the
+// correlations. For a candidate this is its tolerance, the diagonal A_ii the
+// sweep holds for it.
+long double UnexplainedShare(const std::vector<std::vector<double>>& records,
+                             const std::vector<int>& set, int target) {
+  using L = long double;
+  auto centred = [&](int power) {
+    std::vector<L> column;
+    L mean = 0;
+    for (const auto& r : records) {
+      column.push_back(power == 0 ? static_cast<L>(r[0]) : std::pow(static_cast<L>(r[1]), power));
+      mean += column.back();
+    }
+    mean /= static_cast<L>(column.size());
+    for (L& v : column) v -= mean;
+    return column;
+  };
+  auto dot = [](const std::vector<L>& a, const std::vector<L>& b) {
+    L sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += a[i] * b[i];
+    return sum;
+  };
+  std::vector<std::vector<L>> basis;
+  auto project = [&](std::vector<L>& column) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& q : basis) {
+        const L d = dot(column, q);
+        for (size_t i = 0; i < column.size(); ++i) column[i] -= d * q[i];
+      }
+  };
+  for (int power : set) {
+    std::vector<L> column = centred(power);
+    project(column);
+    const L norm = std::sqrt(dot(column, column));
+    for (L& v : column) v /= norm;
+    basis.push_back(column);
+  }
+  std::vector<L> column = centred(target);
+  const L total = dot(column, column);
+  project(column);
+  return dot(column, column) / total;
+}
+
+// Filip: y on the powers x, x^2, ..., x^10, the model NIST certifies. The
+// powers of x in [-8.8, -3.1] are so nearly collinear that the tolerance test
+// (a candidate with A_ii <= 0.001 never enters) stops the stepping long before
+// the ten-term model: with FIN = FOUT = 0 (the polynomial set-up) x^2, x^10
+// and x^5 enter, and then every other power has a tolerance below 0.00035
+// against those three, though x itself would still bring an F-to-enter of
+// 1.7. With FIN = 4.2 only x^2 enters: the best second term, x^10, brings an
+// F-to-enter of 3.28. Each entry, each tolerance and each F-to-enter is
+// checked against the independent figures above, not only the path.
+TEST(NistFilip, TheToleranceLetsInThreeOfTheTenPowers) {
+  const auto records = ReadNistPairs("Filip.dat");
+  ASSERT_EQ(records.size(), 82u);
+  const DataSet filip{"filip", "", 10};
+  struct Case {
+    Thresholds thresholds;
+    std::vector<int> entered;  // in the order of entry
+  };
+  const Case cases[] = {{{0.0, 0.0}, {2, 10, 5}}, {{4.2, 4.0}, {2}}};
+  // NIST StRD certified values: R-squared of the ten-term model.
+  constexpr double kCertifiedRSquared = 0.996727416185620;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("FIN " + std::to_string(c.thresholds.fin));
+    Accumulators accumulators = Accumulate(filip, records);
+    SummaryStatistics summary;
+    WorkingMatrix A;
+    ASSERT_TRUE(ComputeSummary(accumulators, summary, A));
+    Stepwise stepwise(summary, A, c.thresholds.fin, c.thresholds.fout);
+    std::vector<int> set;  // in the order of entry
+    for (int guard = 0; guard < 20; ++guard) {
+      const StepRecord& record = stepwise.step();
+      if (record.reported) {
+        // The subset reported and the F-to-enter of its last term.
+        const long double share = UnexplainedShare(records, set, 0);
+        std::vector<int> before(set.begin(), set.end() - 1);
+        const long double shareBefore = UnexplainedShare(records, before, 0);
+        const long double partialF =
+            (shareBefore - share) * (82.0L - static_cast<long double>(set.size()) - 1) / share;
+        ExpectNear(record.statistics.multipleR, static_cast<double>(std::sqrt(1 - share)), 1e-9,
+                   "MultipleR");
+        ExpectNear(record.stepF, static_cast<double>(partialF), 1e-6 * partialF, "F-to-enter");
+      }
+      if (record.outcome != StepOutcome::kEntered) {
+        EXPECT_EQ(record.outcome, StepOutcome::kEnded);
+        break;
+      }
+      EXPECT_GT(UnexplainedShare(records, set, record.variable), 0.001L)
+          << "x^" << record.variable << " entered with its tolerance at or below the limit";
+      set.push_back(record.variable);
+    }
+    EXPECT_EQ(set, c.entered);
+    if (c.thresholds.fin == 0) {
+      // Nothing else gets past the tolerance.
+      for (int power = 1; power <= 10; ++power) {
+        if (std::find(set.begin(), set.end(), power) != set.end()) continue;
+        EXPECT_LE(UnexplainedShare(records, set, power), 0.00035L) << "x^" << power;
+      }
+    }
+    EXPECT_LT(1 - UnexplainedShare(records, set, 0), kCertifiedRSquared);
+  }
+}
+
+// NoInt1 and NoInt2 are certified for a line through the origin, y = B1 x
+// (NIST StRD certified values: B1 = 2.07438016528926 and 0.727272727272727).
+// This program always fits a constant term, so its fit of the same data is
+// the ordinary straight line, worked out here exactly from the data:
+// - NoInt1, y = 130..140 over x = 60..70, lies exactly on y = x + 70: x
+//   enters and the fit is perfect (coefficient 1, constant term 70).
+// - NoInt2, three observations (4, 3), (5, 4), (6, 4): b = Sxy / Sxx = 1/2,
+//   constant 11/3 - 5/2 = 7/6, R^2 = b^2 Sxx / Syy = 3/4, and the F-to-enter
+//   R^2 (n - 2) / (1 - R^2) = 3. Below FIN = 4.2 nothing enters; with FIN = 0
+//   x enters and the run ends in the degrees-of-freedom error (one variable
+//   leaves n - 2 = 1 observation too few).
+TEST(NistNoIntercept, TheProgramFitsTheLineWithItsConstantTerm) {
+  struct Line {
+    long double b, a, rSquared;
+  };
+  auto exactLine = [](const std::vector<std::vector<double>>& records) {
+    long double mx = 0, my = 0;
+    for (const auto& r : records) mx += r[1], my += r[0];
+    mx /= records.size();
+    my /= records.size();
+    long double sxx = 0, sxy = 0, syy = 0;
+    for (const auto& r : records) {
+      sxx += (r[1] - mx) * (r[1] - mx);
+      sxy += (r[1] - mx) * (r[0] - my);
+      syy += (r[0] - my) * (r[0] - my);
+    }
+    const long double b = sxy / sxx;
+    return Line{b, my - b * mx, b * b * sxx / syy};
+  };
+  auto run = [](const std::vector<std::vector<double>>& records, double fin, double fout,
+                std::vector<StepRecord>& steps) {
+    Accumulators accumulators = Accumulate(DataSet{"noint", "", 1}, records);
+    SummaryStatistics summary;
+    WorkingMatrix A;
+    ASSERT_TRUE(ComputeSummary(accumulators, summary, A));
+    Stepwise stepwise(summary, A, fin, fout);
+    for (int guard = 0; guard < 5; ++guard) {
+      steps.push_back(stepwise.step());
+      if (steps.back().outcome != StepOutcome::kEntered) break;
+    }
+  };
+  {
+    SCOPED_TRACE("NoInt1");
+    const auto records = ReadNistPairs("NoInt1.dat");
+    ASSERT_EQ(records.size(), 11u);
+    const Line line = exactLine(records);
+    EXPECT_EQ(line.b, 1.0L);
+    EXPECT_EQ(line.a, 70.0L);
+    EXPECT_EQ(line.rSquared, 1.0L);
+    for (const Thresholds t : {Thresholds{0.0, 0.0}, Thresholds{4.2, 4.0}}) {
+      std::vector<StepRecord> steps;
+      run(records, t.fin, t.fout, steps);
+      ASSERT_EQ(steps.size(), 2u);
+      EXPECT_EQ(steps[0].outcome, StepOutcome::kEntered);
+      EXPECT_EQ(steps[1].outcome, StepOutcome::kPerfectFit);
+      const StepStatistics& st = steps[1].statistics;
+      ASSERT_EQ(st.p, 1);
+      ExpectNear(st.inRegression[0].coefficient, 1.0, 1e-12, "coefficient");
+      ExpectNear(st.constantTerm, 70.0, 1e-9, "ConstantTerm");
+    }
+  }
+  {
+    SCOPED_TRACE("NoInt2");
+    const auto records = ReadNistPairs("NoInt2.dat");
+    ASSERT_EQ(records.size(), 3u);
+    const Line line = exactLine(records);
+    EXPECT_NEAR(static_cast<double>(line.b), 0.5, 1e-15);
+    EXPECT_NEAR(static_cast<double>(line.a), 7.0 / 6.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(line.rSquared), 0.75, 1e-15);
+    const double fToEnter = 0.75 * (3 - 2) / (1 - 0.75);
+    {
+      std::vector<StepRecord> steps;
+      run(records, 4.2, 4.0, steps);
+      ASSERT_EQ(steps.size(), 1u);
+      EXPECT_EQ(steps[0].outcome, StepOutcome::kEnded);
+    }
+    {
+      std::vector<StepRecord> steps;
+      run(records, 0.0, 0.0, steps);
+      ASSERT_EQ(steps.size(), 2u);
+      EXPECT_EQ(steps[0].outcome, StepOutcome::kEntered);
+      EXPECT_EQ(steps[1].outcome, StepOutcome::kDegreesOfFreedom);
+      // The step that ends in the error still tells the entry decided before it.
+      EXPECT_EQ(steps[1].lastAction, 1);
+      ExpectNear(steps[1].stepF, fToEnter, 1e-12, "F-to-enter");
+    }
+  }
+}
 
 }  // namespace
 }  // namespace regstep
