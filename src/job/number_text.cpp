@@ -159,27 +159,28 @@ bool AppendScaledFixed(std::string& line, double value, int width, int decimals)
   if (decimals > kMaxSignificant) return false;
   const double scaled = std::fabs(value) * kPowerOfTen[decimals];
   if (!(scaled < kLargestScaled)) return false;  // also NaN and infinities
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;  // exact
+  const auto truncated = static_cast<uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(truncated);  // exact
   if (std::fabs(fraction - 0.5) <= kTieMargin) return false;
-  auto units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  uint64_t units = truncated + (fraction > 0.5 ? 1 : 0);
 
-  // The digits, last first: d decimals, then the integer part (at least "0").
-  char digits[kMaxSignificant + 2];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + units % 10);
+  // The text is written backwards from the end of a buffer: d decimals, the
+  // point, the integer part (at least "0"), the sign.
+  char text[kMaxSignificant + 4];
+  char* first = text + sizeof text;
+  for (int i = 0; i < decimals; ++i) {
+    *--first = static_cast<char>('0' + units % 10);
     units /= 10;
-  } while (units != 0 || count <= decimals);
-  const bool negative = value < 0;
-  const int length = count + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
-  if (length < width) line.append(static_cast<std::size_t>(width - length), ' ');
-  if (negative) line += '-';
-  while (count > decimals) line += digits[--count];
-  if (decimals > 0) {
-    line += '.';
-    while (count > 0) line += digits[--count];
   }
+  if (decimals > 0) *--first = '.';
+  do {
+    *--first = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (value < 0) *--first = '-';
+  const auto length = static_cast<int>(text + sizeof text - first);
+  if (length < width) line.append(static_cast<std::size_t>(width - length), ' ');
+  line.append(first, static_cast<std::size_t>(length));
   return true;
 }
 

@@ -267,11 +267,17 @@ std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
 void TextFile::skipBlanks() {
   for (;;) {
     if (readPos_ == readEnd_ && !fillReadBuffer()) return;
-    while (readPos_ < readEnd_) {
-      const int ch = static_cast<unsigned char>(readBuffer_[readPos_]);
-      if (ch > ' ' || ch == kCtrlZ) return;
-      ++readPos_;
+    const char* const data = readBuffer_.data();
+    std::size_t pos = readPos_;
+    while (pos < readEnd_) {
+      const int ch = static_cast<unsigned char>(data[pos]);
+      if (ch > ' ' || ch == kCtrlZ) {
+        readPos_ = pos;
+        return;
+      }
+      ++pos;
     }
+    readPos_ = pos;
   }
 }
 
@@ -281,10 +287,11 @@ void TextFile::skipBlanks() {
 // one with its text and the file's name).
 template <typename Number, typename Parse>
 bool TextFile::takeBufferedToken(Number& value, Parse parse) {
+  const char* const data = readBuffer_.data();
   std::size_t end = readPos_;
-  while (end < readEnd_ && IsTokenCharacter(readBuffer_[end])) ++end;
+  while (end < readEnd_ && IsTokenCharacter(data[end])) ++end;
   if (end == readPos_ || end == readEnd_) return false;
-  if (!parse(std::string(readBuffer_.data() + readPos_, end - readPos_), value)) return false;
+  if (!parse(std::string_view(data + readPos_, end - readPos_), value)) return false;
   readPos_ = end;
   return true;
 }
