@@ -38,18 +38,23 @@ Axis NiceAxis(double min, double max, int ticks) {
   return axis;
 }
 
-std::string TickLabel(double value, double step) {
+std::string TickLabel(double value, const Axis& axis) {
+  const double step = axis.step;
   // Rounding residue of lo + i * step around zero.
   if (std::fabs(value) < step * 1e-9) value = 0;
+  // The digit of the step is the last one shown, so that neighbouring
+  // ticks never read the same (R between 0.9999996 and 1 has 7 decimals).
+  const int stepDigit = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+  const double magnitude = std::max(std::fabs(axis.lo), std::fabs(axis.hi));
+  const int topDigit = static_cast<int>(std::floor(std::log10(magnitude) + 1e-9));
   char buffer[64];
   std::to_chars_result result{};
-  const double magnitude = std::max(std::fabs(value), step);
-  if (magnitude >= 1e7 || step < 1e-5) {
-    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 2);
+  if (magnitude >= 1e7 || magnitude < 1e-4) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                           std::max(1, topDigit - stepDigit));
   } else {
-    const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                           std::max(0, -stepDigit));
   }
   return std::string(buffer, result.ptr);
 }

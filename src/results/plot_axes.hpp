@@ -20,9 +20,10 @@ struct Axis {
 // ignored by the caller before this.
 Axis NiceAxis(double min, double max, int ticks = 5);
 
-// A tick value as its label: as many decimals as the step needs, '.' as
-// the decimal point, never "-0".
-std::string TickLabel(double value, double step);
+// A tick value of the axis as its label: digits down to the step's, so
+// that no two ticks read the same; scientific form for axes beyond 1e7 or
+// within 1e-4 of zero; '.' as the decimal point; never "-0".
+std::string TickLabel(double value, const Axis& axis);
 
 // A picture coordinate with two decimals.
 std::string Coordinate(double value);

@@ -35,12 +35,27 @@ std::string Text(double x, double y, const std::string& anchor, const std::strin
          MarkupText(text) + "</text>\n";
 }
 
-// The plot area of panel 0, 1 or 2; the last keeps room for a right axis.
-Frame PanelFrame(int panel, const Axis& x, const Axis& y) {
+// The width of the longest tick label of an axis, at about 6.5 units a
+// character of the 11-unit font.
+double LabelWidth(const Axis& axis) {
+  size_t longest = 1;
+  for (double v : axis.ticks()) longest = std::max(longest, TickLabel(v, axis).size());
+  return 6.5 * longest;
+}
+
+// Room beside a plot for its tick labels, the gap and the axis title.
+double Margin(const Axis& axis) {
+  return LabelWidth(axis) + 30;
+}
+
+// The plot area of panel 0, 1 or 2, with room for the labels of its left
+// axis and, when given, of a right axis.
+Frame PanelFrame(int panel, const Axis& x, const Axis& y, const Axis* right = nullptr) {
   Frame frame;
-  frame.left = panel * kPanelWidth + 64;
+  const double left = Margin(y), rightRoom = right ? Margin(*right) : 20;
+  frame.left = panel * kPanelWidth + left;
   frame.top = kPlotTop;
-  frame.width = kPanelWidth - 64 - (panel == 2 ? 60 : 20);
+  frame.width = kPanelWidth - left - rightRoom;
   frame.height = kPlotHeight;
   frame.x = x;
   frame.y = y;
@@ -54,28 +69,29 @@ std::string Heading(const Frame& frame, const std::string& text) {
 
 // The frame, its grid, the ticks with their labels and the axis titles.
 std::string Axes(const Frame& f, const std::string& name, const std::string& xTitle,
-                 const std::string& yTitle, const std::string& yColour = "black") {
+                 const std::string& yTitle, const std::string& yName,
+                 const std::string& yColour = "black") {
   std::string svg;
   for (double v : f.x.ticks()) {
     const double x = f.px(v);
     svg += Line(x, f.top, x, f.top + f.height, std::string("stroke=\"") + kGridColour + "\"");
     svg += Line(x, f.top + f.height, x, f.top + f.height + 5,
-                "class=\"tick\" data-axis=\"" + name + "-x\" data-value=\"" +
-                    TickLabel(v, f.x.step) + "\" stroke=\"black\"");
-    svg += Text(x, f.top + f.height + 18, "middle", TickLabel(v, f.x.step));
+                "class=\"tick\" data-axis=\"" + name + "-x\" data-value=\"" + TickLabel(v, f.x) +
+                    "\" stroke=\"black\"");
+    svg += Text(x, f.top + f.height + 18, "middle", TickLabel(v, f.x));
   }
   for (double v : f.y.ticks()) {
     const double y = f.py(v);
     svg += Line(f.left, y, f.left + f.width, y, std::string("stroke=\"") + kGridColour + "\"");
     svg += Line(f.left - 5, y, f.left, y,
-                "class=\"tick\" data-axis=\"" + name + "-y\" data-value=\"" +
-                    TickLabel(v, f.y.step) + "\" stroke=\"black\"");
-    svg += Text(f.left - 8, y + 4, "end", TickLabel(v, f.y.step));
+                "class=\"tick\" data-axis=\"" + yName + "\" data-value=\"" + TickLabel(v, f.y) +
+                    "\" stroke=\"black\"");
+    svg += Text(f.left - 8, y + 4, "end", TickLabel(v, f.y));
   }
   svg += "<rect" + Attr("x", f.left) + Attr("y", f.top) + Attr("width", f.width) +
          Attr("height", f.height) + " fill=\"none\" stroke=\"black\"/>\n";
   svg += Text(f.left + f.width / 2, f.top + f.height + 38, "middle", xTitle);
-  const double yx = f.left - 52, yy = f.top + f.height / 2;
+  const double yx = f.left - LabelWidth(f.y) - 20, yy = f.top + f.height / 2;
   svg += Text(yx, yy, "middle", yTitle,
               " fill=\"" + yColour + "\" transform=\"rotate(-90 " + Coordinate(yx) + " " +
                   Coordinate(yy) + ")\"");
@@ -117,7 +133,7 @@ std::string ResidualsPanel(const RunResults& run) {
   residuals.push_back(0);  // the zero line is always in view
   const Frame f = PanelFrame(0, AxisOf(estimates), AxisOf(residuals));
   std::string svg = Heading(f, "Residuals against estimates");
-  svg += Axes(f, "residuals", "Estimate", "Residual");
+  svg += Axes(f, "residuals", "Estimate", "Residual", "residuals-y");
   if (!run.residualTable) return svg + NoData(f, "no table of residuals");
   svg +=
       Line(f.left, f.py(0), f.left + f.width, f.py(0), "stroke=\"black\" stroke-dasharray=\"4 3\"");
@@ -153,7 +169,7 @@ std::string NormalPanel(const RunResults& run) {
   }
   const Frame f = PanelFrame(1, AxisOf(scores), AxisOf(sorted));
   std::string svg = Heading(f, "Normal probability plot");
-  svg += Axes(f, "normal", "Normal score", "Residual");
+  svg += Axes(f, "normal", "Normal score", "Residual", "normal-y");
   if (!run.residualTable) return svg + NoData(f, "no table of residuals");
   if (n >= 2) {
     // The line through the quartiles of the residuals and of the normal
@@ -183,21 +199,22 @@ std::string StepsPanel(const RunResults& run) {
   }
   Axis x = AxisOf(steps);
   if (x.step < 1) x = NiceAxis(x.lo, x.hi, static_cast<int>(std::ceil(x.hi - x.lo)));
-  const Frame f = PanelFrame(2, x, AxisOf(rs));
+  const Axis seAxis = AxisOf(ses);
+  const Frame f = PanelFrame(2, x, AxisOf(rs), &seAxis);
   Frame right = f;
-  right.y = AxisOf(ses);
+  right.y = seAxis;
   std::string svg = Heading(f, "Fit by step");
-  svg += Axes(f, "steps", "Step", "Multiple correlation R", kMarkColour);
+  svg += Axes(f, "steps", "Step", "Multiple correlation R", "steps-r", kMarkColour);
   // The standard error's own axis on the right.
   for (double v : right.y.ticks()) {
     const double y = right.py(v);
     svg += Line(f.left + f.width, y, f.left + f.width + 5, y,
-                "class=\"tick\" data-axis=\"steps-se\" data-value=\"" + TickLabel(v, right.y.step) +
+                "class=\"tick\" data-axis=\"steps-se\" data-value=\"" + TickLabel(v, right.y) +
                     "\" stroke=\"black\"");
-    svg += Text(f.left + f.width + 8, y + 4, "start", TickLabel(v, right.y.step),
+    svg += Text(f.left + f.width + 8, y + 4, "start", TickLabel(v, right.y),
                 std::string(" fill=\"") + kSecondColour + "\"");
   }
-  const double tx = f.left + f.width + 44, ty = f.top + f.height / 2;
+  const double tx = f.left + f.width + LabelWidth(seAxis) + 20, ty = f.top + f.height / 2;
   svg += Text(tx, ty, "middle", "Standard error of estimate",
               std::string(" fill=\"") + kSecondColour + "\" transform=\"rotate(90 " +
                   Coordinate(tx) + " " + Coordinate(ty) + ")\"");

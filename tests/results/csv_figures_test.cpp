@@ -14,62 +14,25 @@
 #include <vector>
 
 #include "engine/independent_fit.hpp"
-#include "results/results_recorder.hpp"
+#include "results/results_session.hpp"
 #include "support/csv_reader.hpp"
-#include "support/reference_models.hpp"
-#include "support/session.hpp"
 
-namespace regstep {
+namespace regstep::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CsvRecord;
 
 const fs::path kReferenceDir = fs::path(REGSTEP_REFERENCE_DIR);
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-double Number(const CsvRecord& record, const std::string& column) {
-  const auto it = record.find(column);
-  if (it == record.end()) ADD_FAILURE() << "no column " << column;
-  if (it == record.end() || it->second.empty()) return NAN;
-  std::istringstream in(it->second);
-  in.imbue(std::locale::classic());
-  double value = NAN;
-  in >> value;
-  EXPECT_TRUE(in.eof() && !in.fail()) << column << " = \"" << it->second << "\"";
-  return value;
-}
-
-struct DataSet {
-  const char* name;
-  const char* file;
-  int values;  // NVAL
-  int powers;  // polynomial X_j = x^j; 0: the columns as they are
-};
-
-const DataSet kDataSets[] = {
-    {"longley", "longley.dat", 7, 0},   {"norris", "norris.dat", 2, 1},
-    {"pontius", "pontius.dat", 2, 2},   {"wampler1", "wampler1.dat", 2, 5},
-    {"wampler2", "wampler2.dat", 2, 5}, {"wampler3", "wampler3.dat", 2, 5},
-    {"wampler4", "wampler4.dat", 2, 5}, {"wampler5", "wampler5.dat", 2, 5},
-};
 
 // The reference fits keyed "dataset/1 3 4", and their coefficients keyed
 // "dataset/1 3 4/3".
 struct ReferenceTables {
   std::map<std::string, CsvRecord> fits, coefficients;
   ReferenceTables() {
-    for (const CsvRecord& r : test::ParseCsv(ReadWhole(kReferenceDir / "reference_fits.csv"))) {
+    for (const CsvRecord& r : ParseCsv(ReadWhole(kReferenceDir / "reference_fits.csv"))) {
       fits[r.at("dataset") + "/" + r.at("subset")] = r;
     }
-    for (const CsvRecord& r :
-         test::ParseCsv(ReadWhole(kReferenceDir / "reference_coefficients.csv"))) {
+    for (const CsvRecord& r : ParseCsv(ReadWhole(kReferenceDir / "reference_coefficients.csv"))) {
       coefficients[r.at("dataset") + "/" + r.at("subset") + "/" + r.at("variable")] = r;
     }
   }
@@ -78,47 +41,6 @@ struct ReferenceTables {
 const ReferenceTables& Tables() {
   static const ReferenceTables tables;
   return tables;
-}
-
-// The model variables of every observation, X_1..X_NV with the dependent
-// value last, in full precision as the data pass forms them.
-std::vector<std::vector<double>> ModelRows(const DataSet& set) {
-  std::ifstream in(kReferenceDir / set.file);
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::vector<double> v;
-    double x;
-    while (fields >> x) v.push_back(x);
-    if (v.size() < 2 || (std::fabs(v[0] + 2) <= 0.001 && std::fabs(v[1]) < 0.001)) break;
-    std::vector<double> row;
-    if (set.powers > 0) {
-      double power = 1;
-      for (int j = 1; j <= set.powers; ++j) row.push_back(power *= v[1]);
-    } else {
-      row.assign(v.begin() + 1, v.end());
-    }
-    row.push_back(v[0]);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// loads.dat as the table of residuals reads it: X_1..X_NV per line.
-std::vector<std::vector<double>> LoadsRows(const std::string& text, int nv) {
-  std::istringstream in(text);
-  std::vector<std::vector<double>> rows;
-  std::vector<double> row;
-  double x;
-  while (in >> x) {
-    row.push_back(x);
-    if (static_cast<int>(row.size()) == nv) {
-      rows.push_back(row);
-      row.clear();
-    }
-  }
-  return rows;
 }
 
 // Within `relative` of want, or both not numbers.
@@ -193,7 +115,7 @@ Conditioning ConditioningOf(const std::vector<std::vector<double>>& rows,
   Conditioning c;
   c.ayy = 1 - rSquared;
   if (subset.empty()) return c;
-  const test::IndependentFit fit = test::FitSubset(rows, subset);
+  const IndependentFit fit = FitSubset(rows, subset);
   const size_t yIndex = rows[0].size() - 1;
   long double vifs = 0, terms = 0, ybar = 0;
   for (const auto& row : rows) ybar += row[yIndex];
@@ -213,31 +135,11 @@ Conditioning ConditioningOf(const std::vector<std::vector<double>>& rows,
   return c;
 }
 
-struct Session {
-  test::TempDir dir;
-  std::string results;
-  test::SessionResult outcome;
-};
-
-// A regression job on the data set's stored model (FIN 2, FOUT 1.5) with
-// the table of residuals, the repeat with FIN = FOUT = 0, End of Job.
-void RunOn(const DataSet& set, Session& s) {
-  test::PrepareFolder(s.dir, ReadWhole(kReferenceDir / set.file));
-  s.dir.write("model.dat", test::ReferenceModelFile(set.name, set.values, set.powers, 2.0, 1.5));
-  s.results = s.dir.file("results");
-  ASSERT_FALSE(PrepareResultsFolder(s.results).has_value());
-  ResultsRecorder recorder(s.results);
-  s.outcome = test::RunSession(s.dir, "12yyny431\r2\r3\r", test::KeysFrom::kPipe, &recorder);
-  ASSERT_EQ(s.outcome.status, 0);
-  EXPECT_EQ(recorder.runs(), 2);
-  EXPECT_TRUE(recorder.failures().empty());
-}
-
 class CsvFigures : public ::testing::TestWithParam<DataSet> {};
 
 TEST_P(CsvFigures, EveryStepAgreesWithTheIndependentFitOfItsSubset) {
   const DataSet& set = GetParam();
-  Session s;
+  ResultsSession s;
   RunOn(set, s);
   const auto rows = ModelRows(set);
   const int n = static_cast<int>(rows.size());
@@ -246,10 +148,8 @@ TEST_P(CsvFigures, EveryStepAgreesWithTheIndependentFitOfItsSubset) {
 
   for (const char* run : {"run-001", "run-002"}) {
     SCOPED_TRACE(run);
-    const auto steps =
-        test::ParseCsv(ReadWhole(fs::path(s.results) / (std::string(run) + "-steps.csv")));
-    const auto coefficients =
-        test::ParseCsv(ReadWhole(fs::path(s.results) / (std::string(run) + "-coefficients.csv")));
+    const auto steps = ParseCsv(s.file(std::string(run) + "-steps.csv"));
+    const auto coefficients = ParseCsv(s.file(std::string(run) + "-coefficients.csv"));
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back().at("action"), "end");
     size_t coefficientRow = 0;
@@ -339,7 +239,7 @@ TEST_P(CsvFigures, EveryStepAgreesWithTheIndependentFitOfItsSubset) {
 //   D = r^2 h / ((p + 1)(1 - h)).
 TEST_P(CsvFigures, ResidualsAndDiagnosticsAgreeWithADirectComputation) {
   const DataSet& set = GetParam();
-  Session s;
+  ResultsSession s;
   RunOn(set, s);
   const auto rows = ModelRows(set);
   const int nv = static_cast<int>(rows[0].size());
@@ -348,14 +248,12 @@ TEST_P(CsvFigures, ResidualsAndDiagnosticsAgreeWithADirectComputation) {
 
   for (const char* run : {"run-001", "run-002"}) {
     SCOPED_TRACE(run);
-    const auto steps =
-        test::ParseCsv(ReadWhole(fs::path(s.results) / (std::string(run) + "-steps.csv")));
-    const auto residuals =
-        test::ParseCsv(ReadWhole(fs::path(s.results) / (std::string(run) + "-residuals.csv")));
+    const auto steps = ParseCsv(s.file(std::string(run) + "-steps.csv"));
+    const auto residuals = ParseCsv(s.file(std::string(run) + "-residuals.csv"));
     ASSERT_FALSE(steps.empty());
     const std::vector<int> subset = Variables(steps.back().at("in_regression"));
     ASSERT_EQ(std::stoi(steps.back().at("p")), static_cast<int>(subset.size()));
-    const test::IndependentFit fit = test::FitSubset(rows, subset);
+    const IndependentFit fit = FitSubset(rows, subset);
     const Conditioning c = ConditioningOf(rows, subset, fit.rSquared);
     const size_t m = subset.size() + 1;
     ASSERT_EQ(residuals.size(), loads.size());
@@ -406,4 +304,4 @@ INSTANTIATE_TEST_SUITE_P(ReferenceData, CsvFigures, ::testing::ValuesIn(kDataSet
                          });
 
 }  // namespace
-}  // namespace regstep
+}  // namespace regstep::test

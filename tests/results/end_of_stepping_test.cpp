@@ -1,0 +1,88 @@
+// The end row of the steps file names why the stepping ended, and a run
+// without a table of residuals writes no residuals file and a picture that
+// says so: small data sets that end each way, run as whole sessions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "results/results_recorder.hpp"
+#include "results/results_session.hpp"
+#include "support/reference_models.hpp"
+
+namespace regstep::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ending {
+  const char* name;
+  std::vector<std::string> records;  // "y x", the end record added
+  double fin;
+  const char* reason;        // end_reason of the end row
+  const char* inRegression;  // of the end row
+  int reportedSteps;
+  bool residuals;  // run-001-residuals.csv written
+};
+
+const Ending kEndings[] = {
+    // n = 2: the degrees-of-freedom error at step 0; nothing is fitted.
+    {"DegreesOfFreedom", {"1 1", "3 2"}, 4.2, "degrees of freedom", "", 0, false},
+    // y = 2x + 1 exactly: one step, then the fit leaves nothing.
+    {"PerfectFit", {"3 1", "5 2", "7 3", "11 5", "15 7"}, 4.2, "perfect fit", "1", 1, true},
+    // No candidate passes FIN = 99: no step is reported, the equation is
+    // the mean of y alone.
+    {"NothingEnters", {"1 1", "2 3", "1 2", "3 5", "2 4"}, 99, "normal end", "", 0, true},
+    // x explains y well: x enters, then the stepping ends normally.
+    {"NormalEnd", {"1.1 1", "2.3 2", "2.9 3", "4.2 4", "4.8 5"}, 4.2, "normal end", "1", 1, true},
+};
+
+class EndOfStepping : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(EndOfStepping, EndRowAndFilesSayHowTheRunEnded) {
+  const Ending& c = GetParam();
+  TempDir dir;
+  std::vector<std::string> lines = c.records;
+  lines.push_back("-2 0");
+  PrepareFolder(dir, Crlf(lines));
+  dir.write("model.dat", ReferenceModelFile(c.name, 2, 0, c.fin, c.fin));
+  const fs::path results = fs::path(dir.path()) / "results";
+  ASSERT_FALSE(PrepareResultsFolder(results.string()).has_value());
+  ResultsRecorder recorder(results.string());
+  // After the degrees-of-freedom error the model menu comes back: 5 ends.
+  RunSession(dir, std::string("12ynny431\r") + (c.reportedSteps || c.residuals ? "3\r" : "5"),
+             KeysFrom::kPipe, &recorder);
+  EXPECT_EQ(recorder.runs(), 1);
+  EXPECT_TRUE(recorder.failures().empty());
+
+  const auto steps = ParseCsv(ReadWhole(results / "run-001-steps.csv"));
+  ASSERT_EQ(steps.size(), static_cast<size_t>(c.reportedSteps + 1));
+  const CsvRecord& end = steps.back();
+  EXPECT_EQ(end.at("action"), "end");
+  EXPECT_EQ(end.at("end_reason"), c.reason);
+  EXPECT_EQ(end.at("in_regression"), c.inRegression);
+  EXPECT_EQ(std::stoi(end.at("n")), static_cast<int>(c.records.size()));
+  EXPECT_EQ(fs::exists(results / "run-001-residuals.csv"), c.residuals);
+  const std::string svg = ReadWhole(results / "run-001.svg");
+  EXPECT_EQ(svg.find("no table of residuals") != std::string::npos, !c.residuals);
+  EXPECT_EQ(svg.find("no step reported") != std::string::npos, c.reportedSteps == 0);
+  if (c.residuals && c.reportedSteps == 0) {
+    // The mean of y estimates every observation; h = 1/n.
+    double mean = 0;
+    for (const std::string& r : c.records) mean += std::stod(r) / c.records.size();
+    for (const CsvRecord& row : ParseCsv(ReadWhole(results / "run-001-residuals.csv"))) {
+      EXPECT_NEAR(Number(row, "estimate"), mean, 1e-12 * mean);
+      EXPECT_NEAR(Number(row, "leverage"), 1.0 / c.records.size(), 1e-15);
+    }
+  }
+  EXPECT_TRUE(fs::is_regular_file(results / "index.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndOfStepping, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace regstep::test

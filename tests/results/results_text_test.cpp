@@ -1,0 +1,104 @@
+// The text forms of the results files: numbers that read back to the same
+// double in the fewest digits, CSV fields quoted as RFC 4180 says, markup
+// escaped, and bytes the screen cannot show written as "?".
+#include "results/results_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <random>
+#include <sstream>
+
+#include "support/csv_reader.hpp"
+
+namespace regstep {
+namespace {
+
+double ReadBack(const std::string& text) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double value = NAN;
+  in >> value;
+  EXPECT_TRUE(in.eof() && !in.fail()) << text;
+  return value;
+}
+
+TEST(NumberText, ShortestTextThatReadsBack) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {1.0 / 3, "0.3333333333333333"},
+      {2.0 / 3, "0.6666666666666666"},
+      {1e-7, "1e-07"},
+      {1e21, "1e+21"},
+      {123456789012345678.0, "123456789012345680"},
+      {60323, "60323"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {5e-324, "5e-324"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {-0.0, "-0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.text;
+}
+
+TEST(NumberText, EveryDoubleReadsBackToItself) {
+  std::mt19937_64 random(20261222);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = mantissa(random) * std::pow(10.0, exponent(random));
+    const std::string text = NumberText(value);
+    EXPECT_EQ(ReadBack(text), value) << text;
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+  }
+}
+
+TEST(NumberText, WhatIsNotANumberIsAnEmptyField) {
+  EXPECT_EQ(NumberText(std::nan("")), "");
+  EXPECT_EQ(NumberText(INFINITY), "");
+  EXPECT_EQ(NumberText(-INFINITY), "");
+}
+
+TEST(CsvField, QuotedOnlyWhereTheRuleAsks) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"Longley employment", "Longley employment"},
+      {"", ""},
+      {"GNP, deflator", "\"GNP, deflator\""},
+      {"the \"best\" model", "\"the \"\"best\"\" model\""},
+      {"\"", "\"\"\"\""},
+      {"two\r\nlines", "\"two\r\nlines\""},
+      {" leading blank", " leading blank"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+    // An RFC 4180 reader gets the text back.
+    const auto rows = test::CsvRows(CsvRow({CsvField(c.text), "1"}));
+    ASSERT_EQ(rows.size(), 1u) << c.text;
+    ASSERT_EQ(rows[0].size(), 2u) << c.text;
+    EXPECT_EQ(rows[0][0], c.text);
+  }
+  EXPECT_EQ(CsvRow({"a", "b", ""}), "a,b,\r\n");
+}
+
+TEST(MarkupText, SpecialCharactersAreReferences) {
+  EXPECT_EQ(MarkupText("a<b & \"c\" > 'd'"), "a&lt;b &amp; &quot;c&quot; &gt; &#39;d&#39;");
+  EXPECT_EQ(MarkupText("plain"), "plain");
+}
+
+TEST(PrintableText, BytesTheScreenCannotShowAreQuestionMarks) {
+  EXPECT_EQ(PrintableText("Caf\xe9 \x01tab\tend~"), "Caf? ?tab?end~");
+  EXPECT_EQ(PrintableText(" !~"), " !~");
+}
+
+}  // namespace
+}  // namespace regstep
