@@ -131,13 +131,6 @@ std::string AskPath(Console& console, const std::string& prompt, const std::stri
 
 }  // namespace
 
-uint8_t ColourAnswer(const std::string& answer, uint8_t current) {
-  if (answer.empty()) return current;
-  const long value = ColourInteger(answer).value_or(0);
-  // A byte keeps the low eight bits: the value mod 256.
-  return static_cast<uint8_t>(((value % 256) + 256) % 256);
-}
-
 std::optional<long> ColourInteger(const std::string& answer) {
   size_t pos = answer.find_first_not_of(' ');
   if (pos == std::string::npos) return std::nullopt;

@@ -2,7 +2,6 @@
 // rewriting korval.cfg.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,13 +12,10 @@ namespace regstep {
 
 void ConfigurationDialogue(Configuration& configuration, Console& console);
 
-// The colour an answer line gives: an empty line keeps `current`; otherwise
-// the whole line must be blanks, an optional sign, then decimal digits or "$"
-// and hexadecimal digits, within a 16-bit integer; any other answer gives 0.
-// The colour is a byte: the value is kept mod 256 (-1 gives 255).
-uint8_t ColourAnswer(const std::string& answer, uint8_t current);
-// The integer of a non-empty answer line by the same rule, or nothing when
-// the line is not one.
+// The integer of a colour answer line: the whole line must be blanks, an
+// optional sign, then decimal digits or "$" and hexadecimal digits, within a
+// 16-bit integer; any other line (an empty one too) is no integer. Piped
+// keys take such a line as 0; an empty line keeps the current colour.
 std::optional<long> ColourInteger(const std::string& answer);
 
 }  // namespace regstep

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -236,31 +237,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ColourCase {
   const char* answer;
-  int expected;  // from the current value 9
+  std::optional<long> expected;  // nothing: no integer (piped keys take 0)
 };
 
 class ColourAnswers : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourAnswers, ConvertTheWholeAnswer) {
-  EXPECT_EQ(ColourAnswer(GetParam().answer, 9), GetParam().expected)
+  EXPECT_EQ(ColourInteger(GetParam().answer), GetParam().expected)
       << '"' << GetParam().answer << '"';
 }
 
+const std::optional<long> kNone;
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColourAnswers,
-    ::testing::Values(
-        ColourCase{"", 9}, ColourCase{"12", 12}, ColourCase{" 12", 12}, ColourCase{"   3", 3},
-        ColourCase{"12 ", 0}, ColourCase{"ab", 0}, ColourCase{"1a", 0}, ColourCase{"1.5", 0},
-        ColourCase{" ", 0}, ColourCase{"$0E", 14}, ColourCase{"$0e", 14}, ColourCase{"$FF", 255},
-        ColourCase{"$", 0}, ColourCase{"$G", 0}, ColourCase{"+5", 5}, ColourCase{"+", 0},
-        ColourCase{"-", 0}, ColourCase{"- 5", 0}, ColourCase{"0", 0}, ColourCase{"15", 15},
-        ColourCase{"16", 16}, ColourCase{"255", 255},
-        // A colour is one byte: the value is kept mod 256.
-        ColourCase{"256", 0}, ColourCase{"300", 44}, ColourCase{"-1", 255}, ColourCase{"-$1", 255},
-        ColourCase{"$10E", 14}, ColourCase{"32767", 255}, ColourCase{"-32768", 0},
-        ColourCase{"$FFFF", 255},
-        // Beyond a 16-bit integer the answer is no integer at all.
-        ColourCase{"32768", 0}, ColourCase{"99999999999999999999", 0}, ColourCase{"$10000", 0}),
+    ::testing::Values(ColourCase{"", kNone}, ColourCase{"12", 12}, ColourCase{" 12", 12},
+                      ColourCase{"   3", 3}, ColourCase{"12 ", kNone}, ColourCase{"ab", kNone},
+                      ColourCase{"1a", kNone}, ColourCase{"1.5", kNone}, ColourCase{" ", kNone},
+                      ColourCase{"$0E", 14}, ColourCase{"$0e", 14}, ColourCase{"$FF", 255},
+                      ColourCase{"$", kNone}, ColourCase{"$G", kNone}, ColourCase{"+5", 5},
+                      ColourCase{"+", kNone}, ColourCase{"-", kNone}, ColourCase{"- 5", kNone},
+                      ColourCase{"0", 0}, ColourCase{"15", 15}, ColourCase{"16", 16},
+                      ColourCase{"255", 255},
+                      // The integer as typed: outside its colour range it is asked again,
+                      // never wrapped round to another colour.
+                      ColourCase{"256", 256}, ColourCase{"300", 300}, ColourCase{"-1", -1},
+                      ColourCase{"-$1", -1}, ColourCase{"$10E", 270}, ColourCase{"32767", 32767},
+                      ColourCase{"-32768", -32768}, ColourCase{"$FFFF", 65535},
+                      // Beyond a 16-bit integer the answer is no integer at all.
+                      ColourCase{"32768", kNone}, ColourCase{"99999999999999999999", kNone},
+                      ColourCase{"$10000", kNone}),
     [](const ::testing::TestParamInfo<ColourCase>& info) {
       return test::ReadableName(info.param.answer);
     });
