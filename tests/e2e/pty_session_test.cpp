@@ -80,6 +80,22 @@ TEST(PtySession, ASlipAtANumberPromptIsAskedAgainAndTheJobGoesOn) {
                         field("-2.0000") + field("0.0000")}));
 }
 
+TEST(PtySession, AKorvalCfgOfBlackOnBlackIsDrawnReadable) {
+  test::TempDir dir;
+  test::PrepareFolder(dir);
+  dir.write("korval.cfg", test::ConfigBytes("", "", 0, 0, 15, 1));
+  PtyRun run(dir.path());
+  ASSERT_TRUE(run.waitForText("4 - End of Job"));
+  const auto& cell = run.screen().cell(8, 4);
+  EXPECT_EQ(cell.ch, 'S');
+  // White text (SGR 37) on a black background (SGR 40), never black on black.
+  EXPECT_EQ(cell.fg, 37);
+  EXPECT_EQ(cell.bg, 40);
+  run.send("4");
+  EXPECT_EQ(run.waitForExit(), 0);
+  ExpectHandedBack(run, "black on black");
+}
+
 TEST(PtySession, SignalsEndTheProgramAndHandTheTerminalBack) {
   struct Case {
     const char* name;
