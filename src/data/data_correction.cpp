@@ -152,13 +152,13 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
   // Back to the observation file, replaced whole.
   work.close();  // everything written reaches the disk (checked)
   work.openRead();
+  // The reader of the old file lets go of it before it is replaced: a host
+  // may refuse to replace a file that is still open (Windows does).
+  observations.close();
   TextFile output(files.presetObservationFileName);
   output.openReplace();
   CopyRecords(work, output, n, endAt);
   output.commit();
-  // The reader still holds the old file, which is gone now; nothing reads it
-  // again before the next job start.
-  observations.close();
 }
 
 }  // namespace regstep

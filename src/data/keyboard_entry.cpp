@@ -91,6 +91,10 @@ void KeyboardEntry(Console& console, JobFiles& files) {
     console.promptLine("next :");
   }
   if (!endTyped) WriteEndRecord(output, counts.n);
+  // The job's reader of the old file lets go of it first: a host may refuse
+  // to replace a file that is still open (Windows does). The job opens the
+  // new file for its run after the entry.
+  files.observationFile.close();
   output.commit();
 }
 

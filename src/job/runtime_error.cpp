@@ -32,7 +32,9 @@ int ErrorCodeFromErrno(int errnoValue) {
     case EEXIST:
       return kAccessDenied;
     case ENOSPC:
+#ifdef EDQUOT  // a disk quota: not every C library has the number
     case EDQUOT:
+#endif
     case EFBIG:
       return kDiskWriteError;
     case EROFS:

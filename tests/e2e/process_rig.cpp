@@ -228,13 +228,13 @@ bool TmuxRun::Available() {
   return std::system("command -v tmux >/dev/null 2>&1") == 0;
 }
 
-TmuxRun::TmuxRun(const std::string& dir, int rows, int columns) {
+TmuxRun::TmuxRun(const std::string& dir, int rows, int columns, const std::string& command) {
   static std::atomic<int> counter{0};
   socket_ = "regstep-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   config_ = dir + "/tmux.conf";
   std::ofstream(config_) << "set -g history-limit 10000\nset -g remain-on-exit on\n";
   tmux("-f " + config_ + " new-session -d -x " + std::to_string(columns) + " -y " +
-       std::to_string(rows) + " -c " + dir + " " + REGSTEP_BINARY);
+       std::to_string(rows) + " -c " + dir + " " + command);
 }
 
 TmuxRun::~TmuxRun() {

@@ -61,11 +61,13 @@ class PtyRun {
 
 bool SameMode(const termios& a, const termios& b);
 
-// A tmux server of its own (a private socket), one session running regstep.
+// A tmux server of its own (a private socket), one session running regstep
+// (or the given command line).
 class TmuxRun {
  public:
   static bool Available();
-  TmuxRun(const std::string& dir, int rows, int columns);
+  TmuxRun(const std::string& dir, int rows, int columns,
+          const std::string& command = REGSTEP_BINARY);
   ~TmuxRun();
   TmuxRun(const TmuxRun&) = delete;
   TmuxRun& operator=(const TmuxRun&) = delete;

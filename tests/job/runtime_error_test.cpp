@@ -20,9 +20,12 @@ TEST(ErrorCodeFromErrno, HostErrorsMapToTheProgramsNumbers) {
   const struct {
     int errnoValue;
     int code;
-  } cases[] = {{ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},
-               {EACCES, 5},   {EPERM, 5},   {EISDIR, 5},       {ENOSPC, 101},
-               {EDQUOT, 101}, {EFBIG, 101}, {EROFS, 150},      {EIO, 162}};
+  } cases[] = {{ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},  {EACCES, 5},
+               {EPERM, 5},    {EISDIR, 5},  {ENOSPC, 101},     {EFBIG, 101}, {EROFS, 150},
+#ifdef EDQUOT
+               {EDQUOT, 101},
+#endif
+               {EIO, 162}};
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorCodeFromErrno(c.errnoValue), c.code) << "errno " << c.errnoValue;
   }

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "job/runtime_error.hpp"
@@ -30,10 +31,8 @@ RuntimeError ErrorOf(Action action) {
   return RuntimeError(0, "none");
 }
 
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
+unsigned ModeOf(const std::string& path) {
+  return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 07777;
 }
 
 TEST(HostPath, MapsBackslashesOnly) {
@@ -99,7 +98,7 @@ TEST(TextFileRead, ABadTokenNamesTheFileAsStored) {
 
 TEST(TextFileRead, StoredBackslashNamesReachTheHostFile) {
   TempDir dir;
-  ::mkdir(dir.file("DATA").c_str(), 0755);
+  std::filesystem::create_directory(dir.file("DATA"));
   dir.write("DATA/spare.dat", "42\r\n");
   const std::string stored = dir.path() + "\\DATA\\spare.dat";
   TextFile file(stored);
@@ -113,7 +112,7 @@ TEST(TextFileRead, StoredBackslashNamesReachTheHostFile) {
 TEST(TextFileOpen, FailuresCarryTheirCodeAndName) {
   TempDir dir;
   dir.write("plain.dat", "1\r\n");
-  ::mkdir(dir.file("folder").c_str(), 0755);
+  std::filesystem::create_directory(dir.file("folder"));
   const struct {
     std::string name;
     int code;
@@ -233,6 +232,9 @@ TEST(TextFileReplace, CreatesAMissingTargetOnCommit) {
 }
 
 TEST(TextFileReplace, KeepsTheTargetsPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no permission bits (ReplaceFileW keeps the access list)";
+#endif
   TempDir dir;
   dir.write("spare.dat", "old\r\n");
   ::chmod(dir.file("spare.dat").c_str(), 0640);
@@ -246,21 +248,22 @@ TEST(TextFileReplace, KeepsTheTargetsPermissions) {
 TEST(TextFileReplace, ALinkKeepsPointingAtTheReplacedFile) {
   TempDir dir;
   dir.write("real.dat", "old\r\n");
-  ASSERT_EQ(::symlink("real.dat", dir.file("spare.dat").c_str()), 0);
+  std::error_code linkError;
+  std::filesystem::create_symlink("real.dat", dir.file("spare.dat"), linkError);
+  if (linkError) GTEST_SKIP() << "this host cannot make a link here: " << linkError.message();
   TextFile file(dir.file("spare.dat"));
   file.openReplace();
   file.writeLine("new");
   file.commit();
   EXPECT_EQ(dir.read("real.dat"), "new\r\n");
-  struct stat info {};
-  ASSERT_EQ(::lstat(dir.file("spare.dat").c_str(), &info), 0);
-  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("spare.dat")));
 }
 
 // Root passes every permission check, so these cases only mean something
 // for an ordinary user.
 TEST(TextFileReplace, ReadOnlyTargetOrFolderIsAccessDeniedAndUntouched) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root is never denied access";
+  const std::string noTest = test::NoPermissionTestReason();
+  if (!noTest.empty()) GTEST_SKIP() << noTest;
   TempDir dir;
   dir.write("spare.dat", "old\r\n");
   ::chmod(dir.file("spare.dat").c_str(), 0444);
