@@ -12,6 +12,7 @@
 #include "job/runtime_error.hpp"
 #include "job/screen.hpp"
 #include "platform/host.hpp"
+#include "platform/program_file.hpp"
 #include "platform/system_clock.hpp"
 #include "results/results_recorder.hpp"
 
@@ -52,7 +53,7 @@ std::optional<int> RunCommand(const regstep::CommandLine& line) {
     return regstep::kBadCommandLineStatus;
   }
   if (line.help) {
-    std::cout << regstep::HelpText();
+    std::cout << regstep::HelpText(regstep::PlacesOfInstall(regstep::ProgramFile()));
     return 0;
   }
   if (line.version) {

@@ -90,7 +90,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return refused;
 }
 
-std::string HelpText() {
+InstalledPlaces PlacesOfInstall(const std::string& programFile) {
+  const std::string binTail = "/" REGSTEP_BIN_DIR "/";
+  const std::size_t slash = programFile.rfind('/');
+  if (slash != std::string::npos && slash + 1 >= binTail.size() &&
+      programFile.compare(slash + 1 - binTail.size(), binTail.size(), binTail) == 0) {
+    const std::string prefix = programFile.substr(0, slash + 1 - binTail.size());
+    // A place configured as an absolute path stays where it was set.
+    const auto under = [&](const std::string& place) {
+      return !place.empty() && place.front() == '/' ? place : prefix + "/" + place;
+    };
+    return {under(REGSTEP_GUIDE_UNDER_PREFIX), under(REGSTEP_DEMO_UNDER_PREFIX)};
+  }
+  return {REGSTEP_GUIDE_PATH, REGSTEP_DEMO_PATH};
+}
+
+std::string HelpText(const InstalledPlaces& places) {
   std::string text =
       "Usage: regstep [OPTION]\n"
       "\n"
@@ -111,17 +126,13 @@ std::string HelpText() {
     left.resize(kHelpColumn > left.size() + 1 ? kHelpColumn : left.size() + 1, ' ');
     text += left + std::string(rule.help) + "\n";
   }
-  text +=
-      "\n"
-      "User guide:  " REGSTEP_GUIDE_PATH
-      "\n"
-      "Demo folder: " REGSTEP_DEMO_PATH
-      "\n"
-      "Manual page: man regstep\n"
-      "\n"
-      "To begin, copy the demo folder to a folder of your own and start regstep\n"
-      "there, or run regstep --init in an empty folder to make a working folder\n"
-      "with no data yet.\n";
+  text += "\nUser guide:  " + places.guide + "\nDemo folder: " + places.demo +
+          "\n"
+          "Manual page: man regstep\n"
+          "\n"
+          "To begin, copy the demo folder to a folder of your own and start regstep\n"
+          "there, or run regstep --init in an empty folder to make a working folder\n"
+          "with no data yet.\n";
   return text;
 }
 

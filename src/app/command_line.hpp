@@ -28,8 +28,18 @@ struct CommandLine {
 // it as "--name VALUE" or "--name=VALUE".
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
+// Where the user guide and the demo folder of an installed program are.
+struct InstalledPlaces {
+  std::string guide;
+  std::string demo;
+};
+// For a program file PREFIX/bin/regstep: below PREFIX, so that a tree
+// installed with any prefix names its own files. For any other (unknown,
+// or a build folder): the places under the prefix the build was set up for.
+InstalledPlaces PlacesOfInstall(const std::string& programFile);
+
 // The text of --help and of --version, each line ending in "\n".
-std::string HelpText();
+std::string HelpText(const InstalledPlaces& places = PlacesOfInstall({}));
 std::string VersionText();
 
 }  // namespace regstep

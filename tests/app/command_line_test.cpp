@@ -109,6 +109,49 @@ TEST(CommandLine, HelpListsEveryOptionAndTheInstalledFiles) {
   EXPECT_EQ(help.back(), '\n');
 }
 
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(CommandLine, AnInstalledProgramNamesTheGuideAndDemoBesideIt) {
+  struct Case {
+    const char* programFile;
+    const char* prefix;  // nullptr: not in a bin folder, the configured places
+  };
+  const Case cases[] = {
+      {"/opt/regstep-1.0/bin/regstep", "/opt/regstep-1.0/"},
+      {"/home/ann/.local/bin/regstep", "/home/ann/.local/"},
+      {"/bin/regstep", "/"},
+      {"", nullptr},
+      {"regstep", nullptr},
+      {"/work/clone/build/regstep", nullptr},
+      {"/opt/robin/regstep", nullptr},
+  };
+  const InstalledPlaces configured = PlacesOfInstall("");
+  EXPECT_TRUE(EndsWith(configured.guide, "/user-guide.md")) << configured.guide;
+  EXPECT_TRUE(EndsWith(configured.demo, "/regstep/demo")) << configured.demo;
+  for (const Case& c : cases) {
+    const InstalledPlaces places = PlacesOfInstall(c.programFile);
+    if (c.prefix == nullptr) {
+      EXPECT_EQ(places.guide, configured.guide) << c.programFile;
+      EXPECT_EQ(places.demo, configured.demo) << c.programFile;
+      continue;
+    }
+    EXPECT_TRUE(StartsWith(places.guide, c.prefix)) << places.guide;
+    EXPECT_TRUE(EndsWith(places.guide, "/doc/regstep/user-guide.md")) << places.guide;
+    EXPECT_TRUE(StartsWith(places.demo, c.prefix)) << places.demo;
+    EXPECT_TRUE(EndsWith(places.demo, "/regstep/demo")) << places.demo;
+    EXPECT_EQ(places.guide.find("//"), std::string::npos) << places.guide;
+  }
+  const std::string help = HelpText({"/here/guide.md", "/there/demo"});
+  EXPECT_NE(help.find("User guide:  /here/guide.md\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("Demo folder: /there/demo\n"), std::string::npos) << help;
+}
+
 TEST(CommandLine, HelpAndVersionLinesFitTheScreen) {
   for (const std::string& text : {HelpText(), VersionText()}) {
     for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 79u) << line;
