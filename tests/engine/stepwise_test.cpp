@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/independent_fit.hpp"
@@ -405,6 +406,81 @@ TEST(Steps, EndlessSteppingEndsBeforeAnEarlierSetComesBack) {
     EXPECT_EQ(run.last().deletion, c.deletion);
     EXPECT_TRUE(run.last().reported);
     EXPECT_EQ(Variables(run.last()), (std::vector<int>{1}));
+  }
+}
+
+// --- Thresholds at their boundaries -------------------------------------------
+
+TEST(Boundaries, ACandidateJustAboveTheToleranceEntersAndJustBelowNever) {
+  // x2 = x1 + c e with e orthogonal to x1 and to the constant, and
+  // sum x1^2 = sum e^2 = 10: after x1 enters, the tolerance of x2, its
+  // unexplained share 1 - r12^2, is c^2 / (1 + c^2) exactly, so c sets it.
+  // y = x1 - e + u, u orthogonal to both: x1 enters first (r1y^2 = 10/34
+  // beats r2y^2 = 10 (1 - c)^2 / (34 (1 + c^2))), and x2 then adds the -e
+  // part. A tolerance limit of 0.0009 or 0.0011 instead of 0.001 fails one of
+  // the cases. The limit itself cannot be hit: c = 1 / sqrt(999) has no
+  // binary form and A_22 carries rounding of its own, so the strict '>' at
+  // exactly 0.001 is left to the code.
+  struct Case {
+    const char* name;
+    double tolerance;
+    std::vector<int> finalSet;
+  };
+  const Case cases[] = {
+      {"tolerance 0.00105 enters", 0.00105, {1, 2}},
+      {"tolerance 0.00095 never", 0.00095, {1}},
+  };
+  const double x1[] = {-2, -1, 0, 1, 2};
+  const double e[] = {1, -2, 0, 2, -1};
+  const double u[] = {2, -1, -2, -1, 2};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double scale = std::sqrt(c.tolerance / (1 - c.tolerance));
+    Rows rows;
+    for (int i = 0; i < 5; ++i) rows.push_back({x1[i], x1[i] + scale * e[i], x1[i] - e[i] + u[i]});
+    const Procedure run = RunProcedure(rows, 0, 0);
+    EXPECT_EQ(run.steps[0].variable, 1);
+    EXPECT_EQ(run.last().outcome, StepOutcome::kEnded);
+    EXPECT_EQ(Variables(run.last()), c.finalSet);
+  }
+}
+
+TEST(Boundaries, AThresholdEqualToTheFIsNotPassed) {
+  // Hald with 4.2 in and 4.0 out: step 2 enters X2, step 3 deletes X4. The
+  // F values the program formed for those two decisions, as the reports of
+  // the following steps give them, checked first against the independent
+  // fit; then each used as the threshold: a variable enters only with an
+  // F-to-enter strictly above FIN and leaves only with an F-to-remove
+  // strictly below FOUT, so at equality nothing happens and one unit in the
+  // last place past it the decision is taken.
+  const Procedure reference = RunProcedure(kHald, 4.2, 4.0);
+  ASSERT_EQ(reference.steps.size(), 5U);
+  const double enterX2 = reference.steps[3].stepF;
+  const double removeX4 = -reference.steps[4].stepF;
+  const double r2With = test::FitSubset(kHald, {1, 2, 4}).rSquared;
+  const double r2Without = test::FitSubset(kHald, {1, 4}).rSquared;
+  EXPECT_NEAR(enterX2, (r2With - r2Without) * (13 - 3 - 1) / (1 - r2With), 1e-9);
+  const double t4 = test::FitSubset(kHald, {1, 2, 4}).tValues[2];
+  EXPECT_NEAR(removeX4, t4 * t4 * 8 / 9, 1e-9);
+
+  struct Case {
+    const char* name;
+    double fin, fout;
+    size_t step;  // the step that decides
+    StepOutcome outcome;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"FIN equal to the F-to-enter", enterX2, 4.0, 2, StepOutcome::kEnded},
+      {"FIN one unit below it", std::nextafter(enterX2, 0.0), 4.0, 2, StepOutcome::kEntered},
+      {"FOUT equal to the F-to-remove", 4.2, removeX4, 3, StepOutcome::kEnded},
+      {"FOUT one unit above it", 4.2, std::nextafter(removeX4, inf), 3, StepOutcome::kDeleted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Procedure run = RunProcedure(kHald, c.fin, c.fout);
+    ASSERT_GT(run.steps.size(), c.step);
+    EXPECT_EQ(run.steps[c.step].outcome, c.outcome);
   }
 }
 
