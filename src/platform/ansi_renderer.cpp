@@ -182,9 +182,10 @@ bool AnsiRenderer::TooSmall(TerminalSize size) {
 }
 
 std::string AnsiRenderer::SmallTerminalLine(TerminalSize size) {
-  return "regstep needs at least " + std::to_string(kScreenColumns) + " columns and " +
-         std::to_string(kScreenRows - 1) + " lines; this terminal has " +
-         std::to_string(size.columns) + "x" + std::to_string(size.rows) + ".";
+  // The size needed first, so that a narrow terminal still shows it.
+  return "regstep needs " + std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows - 1) +
+         " or more; this terminal is " + std::to_string(size.columns) + "x" +
+         std::to_string(size.rows) + ".";
 }
 
 std::string AnsiRenderer::smallTerminalNotice(const Frame& frame, TerminalSize size) {

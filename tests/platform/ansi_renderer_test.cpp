@@ -307,9 +307,9 @@ TEST(AnsiRendererSmallTerminal, OneLineNamesTheSizeUntilTheTerminalIsLargeEnough
       EXPECT_EQ(line, "SELECT :") << c.name;
       continue;
     }
-    const std::string expected =
-        "regstep needs at least 80 columns and 24 lines; this terminal has " +
-        std::to_string(c.small.columns) + "x" + std::to_string(c.small.rows) + ".";
+    const std::string expected = "regstep needs 80x24 or more; this terminal is " +
+                                 std::to_string(c.small.columns) + "x" +
+                                 std::to_string(c.small.rows) + ".";
     EXPECT_EQ(line, expected.substr(0, c.small.columns)) << c.name;
     for (int r = 2; r <= 60; ++r) EXPECT_EQ(rig.terminal.rowText(r), "") << c.name << " row " << r;
 
