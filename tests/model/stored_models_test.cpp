@@ -342,6 +342,49 @@ TEST_F(StoreTest, OversizedModelIsRefusedUntouchedAndTheNextOneStillReads) {
   }
 }
 
+// The largest model the control cards hold, 40 transformations and 12
+// constants, is read back whole, and the model after it still reads.
+TEST_F(StoreTest, TheLargestModelThatFitsReadsBackWhole) {
+  struct Case {
+    const char* what;
+    int NTRAN, NCONS;
+  };
+  const Case cases[] = {
+      {"40 transformation lines", 40, 0},
+      {"12 constants", 1, 12},
+      {"both at their limits", 40, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = {
+        "Largest", "1 3 2 " + std::to_string(c.NTRAN) + " " + std::to_string(c.NCONS) + " 4.2 4.0"};
+    for (int i = 1; i <= c.NTRAN; ++i)
+      lines.push_back("16 " + std::to_string(i) + " " + std::to_string(i % 3 + 1) + " 0");
+    if (c.NCONS > 0) {
+      std::string constants;
+      for (int k = 1; k <= c.NCONS; ++k) constants += " " + std::to_string(k) + ".5";
+      lines.push_back(constants);
+    }
+    lines = Join(lines, kNoConstantLines);
+    dir.write("largest.dat", Crlf(lines));
+    TextFile in(dir.file("largest.dat"));
+    in.openRead();
+    ControlCards cards;
+    std::string refusal;
+    ASSERT_TRUE(ReadStoredModel(in, cards, &refusal)) << refusal;
+    EXPECT_EQ(cards.title, "Largest");
+    EXPECT_EQ(cards.NTRAN, c.NTRAN);
+    EXPECT_EQ(cards.NCONS, c.NCONS);
+    for (int i = 1; i <= c.NTRAN; ++i)
+      EXPECT_EQ(cards.entry(i),
+                (Transformation{16, static_cast<int16_t>(i), static_cast<int16_t>(i % 3 + 1), 0}))
+          << "entry " << i;
+    for (int k = 1; k <= c.NCONS; ++k) EXPECT_EQ(cards.K(k), k + 0.5) << "K" << k;
+    ASSERT_TRUE(ReadStoredModel(in, cards));
+    EXPECT_EQ("Plain", cards.title);
+  }
+}
+
 // --- Selecting -------------------------------------------------------------
 
 std::string TwoModelFile() {

@@ -63,6 +63,7 @@ TEST(ApplyTransformation, EveryOperatorByItsFormula) {
       {"SQRT", Entry(14, 7, 1, 0), 1.5443445211},
       {"^K with 2 squares", Entry(15, 7, 1, 1), 5.688225},
       {"^K with -1.25", Entry(15, 7, 1, 3), 0.33739568247},
+      {"^K with K12, the last constant, of 0", Entry(15, 7, 1, 12), 1.0},
       {"> copies X5", Entry(16, 7, 5, 0), 6.385},
   };
   for (const Case& c : cases) {
@@ -108,10 +109,12 @@ TEST(ApplyTransformation, ExactForms) {
 
 TEST(ApplyTransformation, EntriesThatChangeNothing) {
   const Transformation entries[] = {
-      Entry(0, 1, 2, 3),  Entry(17, 1, 2, 3),  Entry(-1, 1, 2, 0),
-      Entry(16, 0, 2, 0), Entry(16, 51, 2, 0),  // new variable outside X1..X50
-      Entry(1, 1, 0, 0),  Entry(1, 1, 51, 0),   // position outside R1..R50
-      Entry(6, 1, 2, 0),  Entry(8, 1, 2, 13),   // second operand outside the storage
+      Entry(0, 1, 2, 3),   Entry(17, 1, 2, 3),  Entry(-1, 1, 2, 0),
+      Entry(16, 0, 2, 0),  Entry(16, 51, 2, 0),  // new variable outside X1..X50
+      Entry(1, 1, 0, 0),   Entry(1, 1, 51, 0),   // position outside R1..R50
+      Entry(6, 1, 2, 0),   Entry(8, 1, 2, 13),   // second operand outside the storage
+      Entry(15, 1, 2, 13), Entry(15, 1, 2, 0),   // "^K" with no constant K13 or K0
+      Entry(11, 1, 2, 13),
   };
   for (const Transformation& e : entries) {
     Values v;
