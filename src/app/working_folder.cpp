@@ -8,6 +8,7 @@
 
 #include "data/observation_file.hpp"
 #include "job/configuration.hpp"
+#include "job/file_host.hpp"
 #include "job/runtime_error.hpp"
 #include "job/text_file.hpp"
 #include "model/stored_models.hpp"
@@ -30,37 +31,38 @@ Configuration ReadableConfiguration() {
   return configuration;
 }
 
-// A name is free when opening it for reading finds no file; anything else
-// (a file, a folder, an unreadable entry) is there and is not overwritten.
+// A name is free when it names nothing; a file, a folder, a link or an
+// entry that cannot be looked at is there and is not overwritten.
 bool NameIsFree(const std::string& name) {
-  TextFile file(name);
-  try {
-    file.openRead();
-  } catch (const RuntimeError& error) {
-    return error.code() == kFileNotFound;
-  }
-  file.close();
-  return false;
+  file_host::FileStatus status;
+  return file_host::StatusOf(HostPath(name), status) == 0 &&
+         status.kind == file_host::FileKind::kMissing;
 }
 
 // The end-record form of keyboard entry with the fewest values that the end
 // test reads (two).
 constexpr int kEndRecordValues = 2;
 
-void WriteFiles() {
+// Writes the four files in the order LayWorkingFolder names them; *written
+// counts those made so far.
+void WriteFiles(int* written) {
   SaveConfiguration(ReadableConfiguration(), kConfigFileName);
+  ++*written;
 
   TextFile observations(kObservationFile);
   observations.openWrite();
+  ++*written;  // from its opening on, the file is there
   WriteEndRecord(observations, kEndRecordValues);
   observations.close();
 
   TextFile transformed(kTransformedFile);
   transformed.openWrite();
+  ++*written;
   transformed.close();
 
   TextFile models(kModelFile);
   models.openWrite();
+  ++*written;
   WriteStoredModelCount(models, 0);
   models.close();
 }
@@ -78,9 +80,13 @@ int LayWorkingFolder(std::ostream& out, std::ostream& err) {
       return kRefusedStatus;
     }
   }
+  int written = 0;
   try {
-    WriteFiles();
+    WriteFiles(&written);
   } catch (const RuntimeError& error) {
+    // None of the files was there before: a failure takes back those made,
+    // so the folder is left as it was and --init can be run again.
+    for (int i = 0; i < written; ++i) file_host::Remove(HostPath(names[i]));
     err << RuntimeErrorLine(error) << "\n";
     return error.code();
   }
