@@ -80,6 +80,17 @@ const std::vector<KeyCase>& Cases() {
       {"unknown final passed over", "\x1b[5nq", false, {'q'}},
       {"private report passed over", "\x1b[?1;2cq", false, {'q'}},
       {"mouse-like report passed over", "\x1b[<0;10;5Mq", false, {'q'}},
+      // The private forms begin with one of "<=>?"; a final that would be a
+      // key does not make them one. ';' just below '<' is a plain modifier.
+      {"private '<' form ending in A passed over", "\x1b[<1Aq", false, {'q'}},
+      {"private '?' form ending in A passed over", "\x1b[?1Aq", false, {'q'}},
+      {"an empty first parameter is no private form", "\x1b[;5A", false, {0, 72}},
+      // Sixteen parameter bytes are read; the seventeenth drops the sequence.
+      {"sixteen parameter bytes: delete", "\x1b[" + std::string(15, '0') + "3~", false, {0, 83}},
+      {"seventeen parameter bytes passed over",
+       "\x1b[" + std::string(16, '0') + "3~x",
+       false,
+       {'x'}},
       {"overlong sequence passed over to its end",
        "\x1b[" + std::string(40, '1') + "~k",
        false,
