@@ -383,6 +383,28 @@ TEST(ReadNumberToken, LongOrBinaryTokensAreShownShortAndPrintable) {
   }
 }
 
+TEST(ReadNumberToken, ATokenOfTwentyCharactersIsShownWholeOneMoreIsCut) {
+  struct Case {
+    std::string token;
+    std::string shown;
+  };
+  const std::string twenty = "1234567890123456789x";
+  const Case cases[] = {
+      {twenty.substr(1), twenty.substr(1)},
+      {twenty, twenty},
+      {"0" + twenty, ("0" + twenty).substr(0, 20) + "..."},
+  };
+  for (const Case& c : cases) {
+    StringSource source(c.token + " 1");
+    try {
+      ReadIntegerToken(source);
+      ADD_FAILURE() << "no error for " << c.token;
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.where(), "read number \"" + c.shown + "\" from file spare.dat");
+    }
+  }
+}
+
 TEST(ReadNumberToken, IntegerOutOfRangeIs106) {
   for (const char* text : {"32768", "-32769", "2.5"}) {
     StringSource source(text);
