@@ -172,7 +172,7 @@ void PtyRun::send(const std::string& keys) {
 }
 
 bool PtyRun::screenHolds(const std::string& text) const {
-  for (int r = 1; r <= 25; ++r)
+  for (int r = 1; r <= screen_.rows(); ++r)
     if (screen_.rowText(r).find(text) != std::string::npos) return true;
   return false;
 }

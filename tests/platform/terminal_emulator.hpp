@@ -36,6 +36,7 @@ class TerminalEmulator {
     return text.erase(text.find_last_not_of(' ') + 1);
   }
   std::vector<std::string> history() const { return history_; }  // oldest first, trimmed
+  int rows() const { return rows_; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
   bool cursorVisible() const { return cursorVisible_; }
