@@ -99,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- End-record test ---------------------------------------------------------
 
+// The strict |v2| < 0.001 is tested at equality (v2 = 0.001 is no end
+// record). The inclusive |v1 + 2| <= 0.001 cannot be: for a v1 near -2 the
+// sum v1 + 2 is exact and a multiple of 2^-52 (the spacing of the doubles in
+// [1, 2]; 2^-51 in [2, 4]), while the double nearest 0.001 needs bits down to
+// 2^-60, so no v1 makes |v1 + 2| equal to it and '<=' and '<' give the same
+// answer for every double. -2.001 and -1.999 lie just inside, -2.0011 and
+// -1.9989 just outside.
 TEST(EndRecordTest, TolerancesInclusiveOnTheFirstStrictOnTheSecond) {
   struct Case {
     double v1, v2;
