@@ -190,6 +190,31 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
   }
 }
 
+// The sync of the replacement comes before its rename: when it fails, the
+// run ends with the failure and the target is still the old file (or still
+// missing), with no temporary left beside it. A replacement that skipped the
+// sync would let this fault never fire; one that synced after the rename
+// would leave the new file.
+TEST(FaultInjection, AFailedSyncOfAReplacementLeavesTheOldFile) {
+  const FileOperation sync = FileOperation::kSync;
+  for (const Replacement& r : Replacements()) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    Lay(dir, r);
+    SessionResult result;
+    bool fired = false;
+    {
+      FileFaults faults(1, EIO, r.target, &sync);
+      result = RunSession(dir, r.keys);
+      fired = faults.fired();
+    }
+    ASSERT_TRUE(fired) << "no sync of " << r.target;
+    EXPECT_EQ(162, result.status) << result.transcript();
+    EXPECT_EQ(r.oldContent, ContentOf(dir, r.target));
+    for (const std::string& name : dir.list()) EXPECT_EQ(1u, kAllowedNames.count(name)) << name;
+  }
+}
+
 #ifndef _WIN32
 // The built program, run in dir with keys on its standard input and its
 // output discarded; killed with SIGKILL after delay (or left to finish when
