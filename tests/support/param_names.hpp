@@ -39,6 +39,11 @@ inline std::string ReadableName(std::string_view text) {
         break;
     }
   }
+  // A long text (a hundred digits) is named by its start and its length,
+  // so that the ctest line still fits a terminal.
+  constexpr std::size_t kLongest = 24;
+  if (name.size() > kLongest)
+    name = name.substr(0, 12) + "_" + std::to_string(text.size()) + "Chars";
   return name;
 }
 
