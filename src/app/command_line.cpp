@@ -32,11 +32,16 @@ const OptionRule* FindOption(std::string_view name) {
 }
 
 // An argument as the error line quotes it: cut so that the line fits in 79
-// columns whatever was typed.
+// columns whatever was typed, and with "?" for every byte that is not
+// printable ASCII (a control character would act on the terminal).
 std::string Quoted(std::string_view argument) {
   constexpr std::size_t kShown = 24;
-  if (argument.size() <= kShown) return "'" + std::string(argument) + "'";
-  return "'" + std::string(argument.substr(0, kShown)) + "...'";
+  std::string shown;
+  for (char ch : argument.substr(0, kShown)) {
+    const auto byte = static_cast<unsigned char>(ch);
+    shown += byte >= 32 && byte < 127 ? ch : '?';
+  }
+  return "'" + shown + (argument.size() > kShown ? "...'" : "'");
 }
 
 std::string ErrorLine(const std::string& what) {

@@ -61,6 +61,9 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
       {{"--bogus=1"}, "unknown option '--bogus'"},
       {{"--" + longWord}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxx...'"},
       {{longWord}, "unexpected argument 'xxxxxxxxxxxxxxxxxxxxxxxx...'"},
+      {{"--\x1b[2J\xc3\xa9"},
+       "unknown option '--?[2J?"
+       "?'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
