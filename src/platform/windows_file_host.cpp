@@ -100,6 +100,11 @@ unsigned ModeOfAttributes(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
 }
 
+bool IsReadOnly(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
@@ -113,6 +118,12 @@ HostFile* Open(const std::string& path, OpenMode mode, int& error) {
     return nullptr;
   }
   const std::wstring name = Wide(path);
+  // A read-only file is never written, whatever the account may do (Wine
+  // run as root would let it be).
+  if (mode != OpenMode::kRead && IsReadOnly(name)) {
+    error = kAccessDenied;
+    return nullptr;
+  }
   switch (mode) {
     case OpenMode::kRead:
       return Opened(CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -212,9 +223,7 @@ int StatusOf(const std::string& path, FileStatus& status) {
 
 int MayWrite(const std::string& path) {
   const std::wstring name = Wide(path);
-  const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-    return kAccessDenied;
+  if (IsReadOnly(name)) return kAccessDenied;
   // The access list decides the rest: ask for write access and let go.
   HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

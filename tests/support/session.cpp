@@ -122,19 +122,14 @@ std::vector<std::string> SessionResult::rows() const {
   return ScreenRows(screen());
 }
 
-namespace {
-// Runs in dir and comes back to the previous working directory.
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const std::string& dir) : previous_(fs::current_path()) {
-    fs::current_path(dir);
-  }
-  ~WorkingDirectory() { fs::current_path(previous_); }
+WorkingDirectory::WorkingDirectory(const std::string& dir)
+    : previous_(fs::current_path().string()) {
+  fs::current_path(dir);
+}
 
- private:
-  fs::path previous_;
-};
-}  // namespace
+WorkingDirectory::~WorkingDirectory() {
+  fs::current_path(previous_);
+}
 
 SessionResult RunSession(const TempDir& dir, const std::string& keys, KeysFrom from,
                          ResultsRecorder* results) {

@@ -70,6 +70,19 @@ class TempDir {
   std::string path_;
 };
 
+// Runs in dir (the program's working folder) and comes back to the previous
+// working directory.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& dir);
+  ~WorkingDirectory();
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 // Why a test that takes access away with chmod cannot mean anything here, or
 // "" when it can: root passes every permission check, and Windows decides
 // access by its access lists, not by these modes.
