@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -33,14 +32,6 @@ constexpr double kLargestAccumulated = 1e150;
 
 int Clamp(int value, int low, int high) {
   return std::min(std::max(value, low), high);
-}
-
-// A short plain form of a value for a message: up to 11 significant digits.
-std::string MessageNumber(double value) {
-  if (value == 0.0) return "0";
-  char text[40];
-  std::snprintf(text, sizeof text, "%.11g", value);
-  return text;
 }
 
 std::string FailureLine(int record, int entryNumber, const std::string& mnemonic,
@@ -87,7 +78,7 @@ struct Pass {
     for (int i = 1; i <= nv; ++i) {
       if (std::fabs(c.model.X(i)) > kLargestAccumulated)
         return "Observation " + std::to_string(record) + ": X" + std::to_string(i) + " is " +
-               MessageNumber(c.model.X(i)) +
+               FormatPlain(c.model.X(i)) +
                ", too large to sum and square: no regression is possible.";
     }
     return std::nullopt;

@@ -211,6 +211,14 @@ std::string RightAlign(const std::string& text, int width) {
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
+std::string FormatPlain(double value) {
+  if (value == 0.0) return "0";  // the negative zero too
+  char text[32];
+  const auto written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, kMaxSignificant);
+  return std::string(text, written.ptr);
+}
+
 std::string FormatInteger(long value, int width) {
   return RightAlign(std::to_string(value), width);
 }

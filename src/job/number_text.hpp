@@ -11,6 +11,7 @@
 //                           w - 6 significant digits clamped to 2..11, so the
 //                           text is w long for w = 8..17 and 8 long below 8;
 //                           exponents from 100 on take three digits.
+//   FormatPlain(v)          a message's figure: "%.11g", zero as "0".
 //
 // Rounding: the digits taken from a double are those of its shortest decimal
 // form that reads back as the same double (at most 17 digits), so 2.675 is
@@ -48,6 +49,10 @@ std::string FormatScientific(double value, int width);
 // row is written in one buffer without a string per field.
 void AppendInteger(std::string& line, long value, int width);
 void AppendFixed(std::string& line, double value, int width, int decimals);
+// A finite value in the shortest plain form for a message line, as C's
+// "%.11g" writes it: up to 11 significant digits, no padding, an exponent only
+// when the value needs one ("2.385", "-1.5", "1e+200"); zero is "0".
+std::string FormatPlain(double value);
 // Right-aligns text in width columns (a longer text is returned whole).
 std::string RightAlign(const std::string& text, int width);
 // Appends a number's text to a line of figures. A text that fills or

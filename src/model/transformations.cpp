@@ -3,7 +3,8 @@
 #include "model/transformations.hpp"
 
 #include <cmath>
-#include <cstdio>
+
+#include "job/number_text.hpp"
 
 namespace regstep {
 
@@ -66,13 +67,9 @@ double Compute(const Transformation& e, const InputRecord& r, const ModelRecord&
   }
 }
 
-// Up to 11 significant digits in plain decimal text: 2.385, -1.5, 1e+200.
 std::string PlainNumber(double value) {
   if (!std::isfinite(value)) return "a value beyond the range of real numbers";
-  if (value == 0.0) return "0";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.11g", value);
-  return text;
+  return FormatPlain(value);
 }
 
 std::optional<std::string> OperandError(const Transformation& e, const ModelRecord& m,

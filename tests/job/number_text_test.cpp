@@ -197,6 +197,30 @@ TEST(RightAlign, PadsOnTheLeftAndNeverCuts) {
   EXPECT_EQ(RightAlign("x", -4), "x");
 }
 
+// The figures of message lines: C's "%.11g" form, worked out by its rules
+// (11 significant digits, the exponent form below 1e-4 or from 1e11 on,
+// trailing zeros dropped).
+TEST(PlainForm, ElevenSignificantDigitsAsPrintfGWritesThem) {
+  struct Case {
+    double value;
+    const char* want;
+  };
+  const Case cases[] = {
+      {2.385, "2.385"},
+      {-1.5, "-1.5"},
+      {1e200, "1e+200"},
+      {0.1 + 0.2, "0.3"},
+      {2.0 / 3.0, "0.66666666667"},
+      {12345678901.0, "12345678901"},
+      {123456789012.0, "1.2345678901e+11"},
+      {0.0001, "0.0001"},
+      {0.00001, "1e-05"},
+      {-0.0, "0"},
+      {0.0, "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatPlain(c.value), c.want) << c.value;
+}
+
 TEST(AppendFigure, ABlankOnlyWhereAFullFieldMeetsAFigure) {
   struct Case {
     const char* line;
