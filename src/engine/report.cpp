@@ -14,7 +14,7 @@ constexpr int kScientificWidth = 12;
 std::string VariableGroups(int nv, const std::array<double, kMaxRegressionVars>& values) {
   std::string line;
   for (int i = 1; i <= nv; ++i) {
-    line += "VAR(" + FormatInteger(i, 2) + ") = " + FormatFixedOrStars(values[i - 1], 10, 2);
+    line += "VAR(" + FormatInteger(i, 2) + ") = " + FormatFixed(values[i - 1], 10, 2);
     if (i < nv) line += ", ";
   }
   return line;
@@ -25,23 +25,13 @@ std::string CorrelationGroups(int i, int nv, const WorkingMatrix& A) {
   std::string line;
   for (int j = i; j <= nv; ++j) {
     line += "VARS(" + FormatInteger(i, 2) + "," + FormatInteger(j, 2) +
-            ") = " + FormatFixedOrStars(A(i, j), 7, 3);
+            ") = " + FormatFixed(A(i, j), 7, 3);
     if (j < nv) line += ", ";
   }
   return line;
 }
 
 }  // namespace
-
-std::string FormatFixedOrStars(double value, int width, int decimals) {
-  if (!std::isfinite(value)) return std::string(width > 0 ? width : 1, '*');
-  return FormatFixed(value, width, decimals);
-}
-
-std::string FormatScientificOrStars(double value, int width) {
-  if (!std::isfinite(value)) return std::string(width < 8 ? 8 : width, '*');
-  return FormatScientific(value, width);
-}
 
 std::string TooFewObservationsLine(int n) {
   return "Too few observations: " + std::to_string(n) + ".";
@@ -98,16 +88,16 @@ std::vector<std::string> StepLines(const StepRecord& record) {
   const char* action = record.lastAction != 0 ? "ENTER VARIABLE " : "DELETE VARIABLE ";
   lines.push_back("STEP NUMBER " + FormatInteger(record.stepNumber, 3) + RightAlign(action, 25) +
                   FormatInteger(record.k, 3));
-  lines.push_back("Standard Error of Estimate =" + FormatFixedOrStars(st.standardError, 7, 3) +
-                  RightAlign("percentage =", 16) + FormatFixedOrStars(st.percentError, 4, 1));
+  lines.push_back("Standard Error of Estimate =" + FormatFixed(st.standardError, 7, 3) +
+                  RightAlign("percentage =", 16) + FormatFixed(st.percentError, 4, 1));
   lines.push_back(RightAlign("Adjusted for D.F. = ", 30) +
-                  FormatFixedOrStars(st.adjustedStandardError, 10, 3));
-  lines.push_back("Multiple correlation coefficient =" + FormatFixedOrStars(st.multipleR, 6, 3));
-  lines.push_back(RightAlign("Adjusted for D.F. = ", 30) + FormatFixedOrStars(st.adjustedR, 10, 3));
-  lines.push_back("F-value(" + FormatInteger(st.a, 2) + "," + FormatInteger(st.b, 2) + ")=" +
-                  FormatFixedOrStars(st.overallF, 12, 4) + RightAlign("(Sequential F-test)", 30));
-  lines.push_back("F-to-Enter-Remove value = " + FormatFixedOrStars(record.stepF, 7, 2));
-  lines.push_back("Constant term=" + FormatFixedOrStars(st.constantTerm, 12, 4));
+                  FormatFixed(st.adjustedStandardError, 10, 3));
+  lines.push_back("Multiple correlation coefficient =" + FormatFixed(st.multipleR, 6, 3));
+  lines.push_back(RightAlign("Adjusted for D.F. = ", 30) + FormatFixed(st.adjustedR, 10, 3));
+  lines.push_back("F-value(" + FormatInteger(st.a, 2) + "," + FormatInteger(st.b, 2) +
+                  ")=" + FormatFixed(st.overallF, 12, 4) + RightAlign("(Sequential F-test)", 30));
+  lines.push_back("F-to-Enter-Remove value = " + FormatFixed(record.stepF, 7, 2));
+  lines.push_back("Constant term=" + FormatFixed(st.constantTerm, 12, 4));
   lines.emplace_back("VAR    COEFF     STD ERROR     T VALUE    BETA COEFF");
   lines.emplace_back("                 OF COEFF");
   for (int j = 0; j < st.p; ++j) {
@@ -115,10 +105,10 @@ std::vector<std::string> StepLines(const StepRecord& record) {
     // The t value follows the standard error and the beta the t value with
     // nothing between: one that fills its field is kept apart.
     std::string line = FormatInteger(row.variable, 2) + " " +
-                       FormatScientificOrStars(row.coefficient, kScientificWidth) + " " +
-                       FormatScientificOrStars(row.standardError, kScientificWidth);
-    AppendFigure(line, FormatFixedOrStars(row.tValue, 12, 4));
-    AppendFigure(line, FormatFixedOrStars(row.beta, 12, 4));
+                       FormatScientific(row.coefficient, kScientificWidth) + " " +
+                       FormatScientific(row.standardError, kScientificWidth);
+    AppendFigure(line, FormatFixed(row.tValue, 12, 4));
+    AppendFigure(line, FormatFixed(row.beta, 12, 4));
     lines.push_back(line);
   }
   return lines;

@@ -23,11 +23,6 @@ inline constexpr const char* kEndQuestion =
 inline constexpr const char* kPerfectFitLine =
     "Perfect fit: the variables in the regression explain all the variation.";
 
-// A figure that is not a finite number (a quotient by zero, the root of a
-// negative value) is shown as asterisks filling its field.
-std::string FormatFixedOrStars(double value, int width, int decimals);
-std::string FormatScientificOrStars(double value, int width);
-
 // "Too few observations: 1."
 std::string TooFewObservationsLine(int n);
 // "Variable 3 is constant: it cannot enter the regression." or, for the

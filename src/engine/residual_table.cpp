@@ -24,11 +24,11 @@ std::string ResidualRow(int k, int nv, double estimate, const ModelRecord& model
   // kept apart from the one before it.
   const double actual = model.X(nv);
   std::string line = FormatInteger(k, 3);
-  AppendFigure(line, FormatFixedOrStars(actual, 9, 3));
-  AppendFigure(line, FormatFixedOrStars(estimate, 10, 3));
-  AppendFigure(line, FormatFixedOrStars(actual - estimate, 10, 3));
+  AppendFigure(line, FormatFixed(actual, 9, 3));
+  AppendFigure(line, FormatFixed(estimate, 10, 3));
+  AppendFigure(line, FormatFixed(actual - estimate, 10, 3));
   const int q = ResidualColumns(nv);
-  for (int i = 1; i <= q; ++i) AppendFigure(line, FormatFixedOrStars(model.X(i), 12, 4));
+  for (int i = 1; i <= q; ++i) AppendFigure(line, FormatFixed(model.X(i), 12, 4));
   return line;
 }
 

@@ -1,10 +1,13 @@
-// The report's text lines: block 1, block 2 of a step, asterisks for figures that cannot be formed.
+// The report's text lines: block 1, block 2 of a step, asterisks for figures that cannot be formed
+// (the number forms fill the field with them).
 #include "engine/report.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "job/number_text.hpp"
 
 namespace regstep {
 namespace {
@@ -23,12 +26,12 @@ TEST(Stars, FiguresThatAreNotFiniteFillTheirField) {
       {4.2, 7, 3, "  4.200"},  {-0.5, 12, 4, "     -0.5000"}, {123456.789, 7, 3, "123456.789"},
   };
   for (const Case& c : fixed) {
-    EXPECT_EQ(FormatFixedOrStars(c.value, c.width, c.decimals), c.want) << c.value;
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.want) << c.value;
   }
-  EXPECT_EQ(FormatScientificOrStars(kNaN, 12), "************");
-  EXPECT_EQ(FormatScientificOrStars(-kInf, 12), "************");
-  EXPECT_EQ(FormatScientificOrStars(1, 12), " 1.00000E+00");
-  EXPECT_EQ(FormatScientificOrStars(-0.000424264, 12), "-4.24264E-04");
+  EXPECT_EQ(FormatScientific(kNaN, 12), "************");
+  EXPECT_EQ(FormatScientific(-kInf, 12), "************");
+  EXPECT_EQ(FormatScientific(1, 12), " 1.00000E+00");
+  EXPECT_EQ(FormatScientific(-0.000424264, 12), "-4.24264E-04");
 }
 
 // x = 1..4, y = 2, 4, 5, 9, worked by hand: means 2.5 and 5, standard
