@@ -79,15 +79,16 @@ int RunProgram(ProgramHost host) {
     WriteErrorLine(console, error);
     status = error.code();
   }
-  // The job's files are closed here (whatever was written reaches the disk);
-  // a failure while closing after a run-time error cannot change the report.
-  try {
-    state.reset();
-  } catch (...) {
-  }
+  // The job's files are closed here. End of Job has closed them already with
+  // every close checked; after a run-time error a close is quiet (it cannot
+  // change the report), so this never throws.
+  state.reset();
+  // The last frame: a terminal that cannot take it any more cannot show a
+  // report either, and the status already says how the program ended. Any
+  // other failure (out of memory) goes on to main's handler.
   try {
     host.terminal.show(screen);
-  } catch (...) {
+  } catch (const RuntimeError&) {
   }
   return status;
 }
