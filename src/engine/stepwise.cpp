@@ -88,7 +88,7 @@ const StepRecord& Stepwise::step() {
   // StandardError with phi = n - 1 - p, before its decrement.
   const double sy = summary_.scale(y_);
   record.statistics.standardError = sy * Root(A_(y_, y_) / phi_);
-  record.statistics.percentError = record.statistics.standardError / summary_.mean(y_) * 100.0;
+  record.statistics.percentError = percentOfMean(record.statistics.standardError);
   phi_ -= 1.0;
   if (phi_ <= 0) {
     record.outcome = StepOutcome::kDegreesOfFreedom;
@@ -191,7 +191,7 @@ void Stepwise::computeStatistics(StepRecord& record, bool perfect) const {
   const double ayy = perfect ? 0.0 : A_(y_, y_);
   if (perfect) {
     st.standardError = 0;
-    st.percentError = 0 / summary_.mean(y_) * 100.0;
+    st.percentError = percentOfMean(st.standardError);
     for (int j = 0; j < st.p; ++j) st.inRegression[j].standardError = 0;
   }
   const double se = st.standardError;

@@ -137,6 +137,9 @@ class Stepwise {
  private:
   void scan(StepRecord& record);
   void computeStatistics(StepRecord& record, bool perfect) const;
+  // PercentError = StandardError / y-bar * 100; a mean of 0 gives a value
+  // that is not finite, which the report shows as asterisks.
+  double percentOfMean(double value) const { return value / summary_.mean(y_) * 100.0; }
   // Sweeps on k unless that would bring back a set already visited.
   bool sweepTo(int k, bool deletion, StepRecord& record);
 

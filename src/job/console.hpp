@@ -18,6 +18,8 @@
 
 namespace regstep {
 
+// The keyboard's limit of a typed line: 126 characters; a character key
+// typed beyond it is passed over, neither echoed nor stored.
 constexpr int kMaxTypedLine = 126;
 
 // A typed answer as a line that refuses it shows it: at most `most`

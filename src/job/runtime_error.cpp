@@ -41,7 +41,7 @@ int ErrorCodeFromErrno(int errnoValue) {
       return kWriteProtected;
     case ENXIO:
     case ENODEV:
-      return 152;  // drive not ready
+      return kDriveNotReady;
     case EIO:
       return kGeneralFailure;
     default:

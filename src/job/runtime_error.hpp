@@ -18,6 +18,7 @@ enum ErrorCode : int {
   kFileNotOpen = 103,     // a text file used while it is not open
   kInvalidNumber = 106,   // a token that is not a number, or out of range
   kWriteProtected = 150,  // 150 + the system's device error number
+  kDriveNotReady = 152,   // a device that is not there or not ready
   kDeviceWriteFault = 160,
   kDeviceReadFault = 161,  // also: end of keyboard input
   kGeneralFailure = 162,

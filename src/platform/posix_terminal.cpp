@@ -1,7 +1,7 @@
 // The POSIX host terminal.
 //
 // Keys. When the keys come from a tty, the tty is put in raw mode for the
-// program's run (see EnterRawMode) and the bytes go through the KeyDecoder;
+// program's run (see RawModeOf and Impl::enterRawMode) and the bytes go through the KeyDecoder;
 // a lone Esc is told from the start of a sequence by a wait of
 // kEscapeWaitMilliseconds for the next byte. When they come from a pipe or a
 // file, every byte is a key as it stands, except that LF, or CR LF, is one
