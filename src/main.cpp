@@ -13,6 +13,7 @@
 #include "job/screen.hpp"
 #include "platform/host.hpp"
 #include "platform/program_file.hpp"
+#include "platform/standard_descriptors.hpp"
 #include "platform/system_clock.hpp"
 #include "results/results_recorder.hpp"
 
@@ -75,6 +76,7 @@ std::optional<int> RunCommand(const regstep::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int status = regstep::SecureStandardDescriptors(); status != 0) return status;
   try {
     const auto line = regstep::ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
     if (const std::optional<int> status = RunCommand(line)) return *status;

@@ -37,6 +37,11 @@ ConfigRecord RecordFromPath(const std::string& path) {
   return record;
 }
 
+void RefuseControlCharacters(const std::string& path, const std::string& where) {
+  if (HoldsControlCharacter(path))
+    throw RuntimeError(kPathNotFound, where + " (control character)");
+}
+
 ConfigRecord RecordFromByte(uint8_t value) {
   ConfigRecord record{};
   record[0] = value;
@@ -80,6 +85,11 @@ Configuration LoadConfiguration(const std::string& fileName) {
   Configuration configuration;
   configuration.dataPath = PathFromRecord(records[kDataPathRecord]);
   configuration.workPath = PathFromRecord(records[kWorkPathRecord]);
+  // A path holding a character below 32 (a NUL above all, which would end
+  // the name early on the host and name another file) is refused here, so
+  // the error names the file it came from.
+  RefuseControlCharacters(configuration.dataPath, "data path in " + fileName);
+  RefuseControlCharacters(configuration.workPath, "work path in " + fileName);
   configuration.foreground = records[kForegroundRecord][0];
   configuration.background = records[kBackgroundRecord][0];
   configuration.highlight = records[kHighlightRecord][0];

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace regstep::file_host {
 
@@ -27,15 +28,24 @@ enum class FileKind { kMissing, kRegular, kFolder, kDevice, kFifo, kSocket, kOth
 
 struct FileStatus {
   FileKind kind = FileKind::kMissing;
-  unsigned mode = 0;  // permission bits, 07777 on POSIX
+  unsigned mode = 0;     // permission bits, 07777 on POSIX
+  long long owner = -1;  // owner and group where the host has them, else -1
+  long long group = -1;
+  unsigned long links = 1;  // names the file has (hard links)
 };
 
-// Opens path. On a failure returns nullptr with error set: a missing file
-// is 2, or 3 when its folder is missing too.
+// Opens path, never waiting for a partner: a FIFO without one, or a device
+// that is not ready, is a failure at once (a FIFO opened for reading has no
+// writer to wait for: the caller sees its kind). Once open, reads and writes
+// wait as usual. On a failure returns nullptr with error set: a missing
+// file is 2, or 3 when its folder is missing too.
 HostFile* Open(const std::string& path, OpenMode mode, int& error);
 // Creates path for writing; it must not exist yet. The new file gets the
-// permission bits mode exactly (no mask applied).
-HostFile* CreateNew(const std::string& path, unsigned mode, int& error);
+// permission bits like.mode exactly (no mask applied) and, where this
+// process may give them, like.owner and like.group (-1: the creator's).
+// On a failure also says why in the host's words (reason).
+HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
+                    std::string& reason);
 
 // Reads up to count bytes; fewer only at the end of the file or on a
 // failure, which sets error (0 otherwise).
@@ -70,7 +80,19 @@ void SyncFolderOf(const std::string& path);
 // Removes path quietly (cleaning up; nothing to report).
 void Remove(const std::string& path);
 
-// This process's number, as other processes see it.
+// This process's number, as other processes see it, and whether a process
+// of that number is running (true when that cannot be told).
 long ProcessId();
+bool ProcessRunning(long processId);
+// The names in folder ("" is the current folder); none when it cannot be
+// read.
+std::vector<std::string> FolderNames(const std::string& folder);
+
+// The temporaries this process is writing. A signal that ends the program
+// removes the ones noted here before the process dies; a host keeps a few
+// (kLiveTemporaries) in storage its signal handler may touch.
+constexpr int kLiveTemporaries = 4;
+void NoteTemporary(const std::string& path);
+void ForgetTemporary(const std::string& path);
 
 }  // namespace regstep::file_host

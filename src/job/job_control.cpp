@@ -5,6 +5,8 @@
 
 #include "job/file_identity.hpp"
 #include "job/runtime_error.hpp"
+#include "job/temporaries.hpp"
+#include "job/text_file.hpp"
 
 namespace regstep {
 namespace {
@@ -207,7 +209,13 @@ void EndOfJobNow(JobFiles& files) {
 
 void RunJobControl(JobControlState state, Console& console, Clock& clock, bool titlePause,
                    const JobServices& services) {
+  // Temporaries left by a writer that was killed, crashed or lost its power
+  // are removed before anything is read: those beside korval.cfg first, then
+  // those of the data and work folders it names.
+  RemoveDeadTemporaries("");
   state.configuration = LoadConfiguration();
+  RemoveDeadTemporaries(FolderOf(HostPath(state.configuration.dataPath)));
+  RemoveDeadTemporaries(FolderOf(HostPath(state.configuration.workPath)));
   // A file whose colours cannot be read still loads: the program draws in
   // its default colours, so the user can reach the dialogue to mend them.
   const bool defaultColours = ReplaceUnreadableColours(state.configuration);

@@ -13,6 +13,7 @@
 #include "job/file_host.hpp"
 #include "job/number_text.hpp"
 #include "job/runtime_error.hpp"
+#include "job/temporaries.hpp"
 
 namespace regstep {
 namespace {
@@ -40,13 +41,15 @@ HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error
   }
   return file_host::Open(path, mode, error);
 }
-HostFile* HostCreateNew(const std::string& path, unsigned mode, int& error) {
+HostFile* HostCreateNew(const std::string& path, const file_host::FileStatus& like, int& error,
+                        std::string& reason) {
   errno = 0;
   if (FileFaults::Fails(FileOperation::kOpen, path)) {
     error = InjectedError(kAccessDenied);
+    reason = std::strerror(errno);
     return nullptr;
   }
-  return file_host::CreateNew(path, mode, error);
+  return file_host::CreateNew(path, like, error, reason);
 }
 int HostWrite(const std::string& name, const void* data, std::size_t count, HostFile* file) {
   errno = 0;
@@ -114,15 +117,34 @@ void TextFile::fail(int code, const char* operation) {
   throw RuntimeError(code, std::string(operation) + " " + ShownName(name_));
 }
 
+bool HoldsControlCharacter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char ch) { return static_cast<unsigned char>(ch) < ' '; });
+}
+
+void TextFile::refuseControlCharacters() const {
+  if (!HoldsControlCharacter(name_)) return;
+  // The error line shows the name without the characters that would move
+  // the cursor or ring the bell.
+  std::string shown = name_;
+  std::replace_if(
+      shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < ' '; },
+      '?');
+  throw RuntimeError(kPathNotFound, "open " + shown + " (control character in name)");
+}
+
 void TextFile::openRead() {
   closeQuietly();
+  refuseControlCharacters();
   const std::string path = HostPath(name_);
   int error = 0;
   HostFile* file = HostOpen(path, file_host::OpenMode::kRead, error);
   if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
-  // A folder opens for reading on this host but holds no text.
+  // Only a regular file holds the program's text: a folder opens for reading
+  // on this host but holds none, a device may never end (/dev/zero) and a
+  // FIFO may never be written.
   file_host::FileStatus status;
-  if (file_host::StatusOf(file, status) == 0 && status.kind == file_host::FileKind::kFolder) {
+  if (file_host::StatusOf(file, status) == 0 && status.kind != file_host::FileKind::kRegular) {
     HostClose(path, file);
     throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
   }
@@ -132,6 +154,7 @@ void TextFile::openRead() {
 
 void TextFile::openWrite() {
   closeQuietly();
+  refuseControlCharacters();
   const std::string path = HostPath(name_);
   int error = 0;
   HostFile* file = HostOpen(path, file_host::OpenMode::kWrite, error);
@@ -140,33 +163,63 @@ void TextFile::openWrite() {
   writing_ = true;
 }
 
+namespace {
+
+constexpr std::size_t kLineWidth = 79;  // the longest line of the program's own
+
+// "create temporary NAME (why)", shortened to fit the error line in 79
+// columns where it can be.
+std::string TemporaryFailure(int code, const std::string& temp, const std::string& reason) {
+  const std::string shapes[] = {"create temporary " + temp + " (" + reason + ")",
+                                "temporary " + temp + " (" + reason + ")", "temporary " + temp};
+  for (const std::string& where : shapes) {
+    if (std::string_view(RuntimeError(code, where).what()).size() <= kLineWidth) return where;
+  }
+  return shapes[2];
+}
+
+}  // namespace
+
 void TextFile::openReplace() {
   closeQuietly();
+  refuseControlCharacters();
   const std::string path = HostPath(name_);
-  file_host::FileStatus status;
-  unsigned mode = file_host::NewFileMode();
+  file_host::FileStatus like;
+  like.mode = file_host::NewFileMode();
   std::string target = path;
-  if (file_host::StatusOf(path, status) == 0 && status.kind != file_host::FileKind::kMissing) {
-    // A folder cannot be replaced, and a read-only file is protected as it
-    // would be against a plain rewrite.
-    if (status.kind == file_host::FileKind::kFolder) {
+  if (file_host::StatusOf(path, like) == 0 && like.kind != file_host::FileKind::kMissing) {
+    // Only a regular file is replaced: a folder, a device, a FIFO or a socket
+    // swapped for a regular file would be lost to the user (and a device
+    // node to the system). A read-only file is protected as it would be
+    // against a plain rewrite.
+    if (like.kind != file_host::FileKind::kRegular) {
       throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
     }
     if (const int error = file_host::MayWrite(path); error != 0) {
       throw RuntimeError(error, "open " + ShownName(name_));
     }
-    mode = status.mode;
     // A link is followed, so the file it names is replaced and the link
-    // stays.
+    // stays. A file of several hard links is replaced all the same (its
+    // other names keep the old text): a rewrite in place could be torn.
     target = file_host::ResolveLinks(path);
+  } else {
+    like = file_host::FileStatus{};
+    like.mode = file_host::NewFileMode();
   }
-  // The temporary is named after its writer; a name of this process can only
-  // be a leftover of its own, so it is cleared first.
-  const std::string temp = target + ".tmp" + std::to_string(file_host::ProcessId());
+  RemoveDeadTemporaries(FolderOf(target), BaseNameOf(target));
+  // A temporary of this process for this target can only be a leftover of
+  // its own, so it is cleared first. It is noted before it exists, so that a
+  // signal never leaves it behind.
+  const std::string temp = TemporaryName(target, file_host::ProcessId());
   file_host::Remove(temp);
+  file_host::NoteTemporary(temp);
   int error = 0;
-  HostFile* file = HostCreateNew(temp, mode, error);
-  if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
+  std::string reason;
+  HostFile* file = HostCreateNew(temp, like, error, reason);
+  if (file == nullptr) {
+    file_host::ForgetTemporary(temp);
+    throw RuntimeError(error, TemporaryFailure(error, temp, reason));
+  }
   file_ = file;
   writing_ = true;
   tempPath_ = temp;
@@ -184,6 +237,7 @@ void TextFile::commit() {
   if ((error = HostClose(name_, file)) != 0) fail(error, "write");
   if ((error = HostReplace(tempPath_, targetPath_)) != 0) fail(error, "replace");
   file_host::SyncFolderOf(targetPath_);
+  file_host::ForgetTemporary(tempPath_);
   tempPath_.clear();
   targetPath_.clear();
 }
@@ -207,7 +261,10 @@ void TextFile::close() {
 void TextFile::closeQuietly() {
   readPos_ = readEnd_ = 0;
   if (file_ != nullptr) HostClose(name_, std::exchange(file_, nullptr));
-  if (!tempPath_.empty()) file_host::Remove(std::exchange(tempPath_, std::string()));
+  if (!tempPath_.empty()) {
+    file_host::Remove(tempPath_);
+    file_host::ForgetTemporary(std::exchange(tempPath_, std::string()));
+  }
   targetPath_.clear();
 }
 

@@ -20,6 +20,10 @@ namespace regstep {
 // The host form of a stored name: "\" becomes "/".
 std::string HostPath(const std::string& name);
 
+// True when name holds a character below 32: no name of a file may (a NUL
+// would end it early on the host, which would then open another file).
+bool HoldsControlCharacter(std::string_view name);
+
 class TextFile : public CharSource {
  public:
   TextFile() = default;
@@ -33,14 +37,17 @@ class TextFile : public CharSource {
   bool isOpen() const { return file_ != nullptr; }
 
   // Opens (or reopens) for reading from the start. Missing file: 2, missing
-  // directory: 3, a directory: 5.
+  // directory: 3, anything but a regular file (a folder, a device, a FIFO):
+  // 5. A name holding a character below 32, for every open: 3.
   void openRead();
   // Creates the file or empties it, for writing.
   void openWrite();
-  // Writes a new file beside the target ("<target>.tmp<pid>", with the
-  // target's permissions); commit() flushes it to the disk and renames it over
-  // the target, close() or destruction without commit() removes it, so a
-  // failure never leaves a half-written file. A read-only target: 5.
+  // Writes a new file beside the target ("<target>.regstep-<pid>.tmp", with
+  // the target's mode and, where the process may, its owner and group);
+  // commit() flushes it to the disk and renames it over the target, close()
+  // or destruction without commit() removes it, so a failure never leaves a
+  // half-written file. A read-only target, or one that is not a regular
+  // file: 5. Dead writers' temporaries of the target are removed first.
   void openReplace();
   void commit();
   // Closes the file; everything written reaches the disk (checked). An
@@ -67,6 +74,9 @@ class TextFile : public CharSource {
 
  private:
   void closeQuietly();
+  // A name with a character below 32 is refused before the host sees it: a
+  // NUL would end it early there, and the host would open another file.
+  void refuseControlCharacters() const;
   // Closes quietly (dropping an uncommitted replacement) and throws the
   // RuntimeError with run-time error number code at "operation name".
   [[noreturn]] void fail(int code, const char* operation);

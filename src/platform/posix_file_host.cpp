@@ -1,17 +1,24 @@
 // The text files' host calls on POSIX: stdio streams for the bytes, the
-// system calls for kinds, modes, links, sync and rename; errno mapped to the
-// program's run-time error numbers.
+// system calls for kinds, modes, owners, links, sync and rename; errno mapped
+// to the program's run-time error numbers.
+#include "platform/posix_file_host.hpp"
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "job/file_host.hpp"
 #include "job/runtime_error.hpp"
+#include "job/temporaries.hpp"
 
 namespace regstep::file_host {
 
@@ -25,13 +32,6 @@ namespace {
 // fallback when the host left no errno.
 int LastError(int fallback) {
   return ErrorCodeFromErrno(errno != 0 ? errno : fallback);
-}
-
-// The folder part of a path ("" for the current folder).
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A missing file is "file not found" only when its folder exists; otherwise
@@ -60,38 +60,82 @@ FileKind KindOf(mode_t mode) {
 void Describe(const struct stat& info, FileStatus& status) {
   status.kind = KindOf(info.st_mode);
   status.mode = static_cast<unsigned>(info.st_mode & 07777);
+  status.owner = static_cast<long long>(info.st_uid);
+  status.group = static_cast<long long>(info.st_gid);
+  status.links = static_cast<unsigned long>(info.st_nlink);
 }
+
+// The temporaries being written, for the signal handler: a path is copied in
+// before its slot is marked used, and a slot is marked free before it is
+// used again, so the handler never reads a half-written path.
+struct LiveTemporary {
+  volatile sig_atomic_t used = 0;
+  char path[PATH_MAX] = {};
+};
+std::array<LiveTemporary, kLiveTemporaries> gLiveTemporaries;
 
 }  // namespace
 
 HostFile* Open(const std::string& path, OpenMode mode, int& error) {
+  // Opened without waiting, so that a FIFO without a partner or a device
+  // that is not ready answers at once; then the waits of reading and writing
+  // are put back.
+  int flags = O_CLOEXEC | O_NONBLOCK;
+  if (mode == OpenMode::kRead) flags |= O_RDONLY;
+  if (mode == OpenMode::kWrite) flags |= O_WRONLY | O_CREAT | O_TRUNC;
+  if (mode == OpenMode::kAppend) flags |= O_WRONLY | O_CREAT | O_APPEND;
   const char* how = mode == OpenMode::kRead ? "rb" : mode == OpenMode::kWrite ? "wb" : "ab";
   errno = 0;
-  std::FILE* stream = std::fopen(path.c_str(), how);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  std::FILE* stream = nullptr;
+  if (fd >= 0) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status != -1 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0) {
+      stream = ::fdopen(fd, how);
+    }
+  }
   if (stream == nullptr) {
     error = OpenError(mode == OpenMode::kRead ? ENOENT : EACCES, path);
+    if (fd >= 0) ::close(fd);
     return nullptr;
   }
   error = 0;
   return new HostFile{stream};
 }
 
-HostFile* CreateNew(const std::string& path, unsigned mode, int& error) {
+HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
+                    std::string& reason) {
   errno = 0;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = OpenError(EACCES, path);
-    return nullptr;
-  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   std::FILE* stream = nullptr;
-  if (::fchmod(fd, static_cast<mode_t>(mode)) == 0) stream = ::fdopen(fd, "wb");
+  if (fd >= 0) {
+    // The owner and group first: a change of owner clears the set-id bits,
+    // which the mode then puts back. A process that may not give the old
+    // owner may still give the group; failing both, the creator's stay.
+    if (like.owner >= 0 || like.group >= 0) {
+      const auto owner = static_cast<uid_t>(like.owner);
+      const auto group = static_cast<gid_t>(like.group);
+      if (::fchown(fd, owner, group) != 0 && like.group >= 0) {
+        const int ignored = ::fchown(fd, static_cast<uid_t>(-1), group);
+        (void)ignored;
+      }
+    }
+    errno = 0;
+    if (::fchmod(fd, static_cast<mode_t>(like.mode)) == 0) stream = ::fdopen(fd, "wb");
+  }
   if (stream == nullptr) {
+    const int saved = errno != 0 ? errno : EACCES;
+    reason = std::strerror(saved);
+    errno = saved;
     error = OpenError(EACCES, path);
-    ::close(fd);
-    ::unlink(path.c_str());
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(path.c_str());
+    }
     return nullptr;
   }
   error = 0;
+  reason.clear();
   return new HostFile{stream};
 }
 
@@ -180,4 +224,50 @@ long ProcessId() {
   return static_cast<long>(::getpid());
 }
 
+bool ProcessRunning(long processId) {
+  if (processId <= 0) return true;
+  // A process of another user answers EPERM: it is running all the same.
+  return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno != ESRCH;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+void NoteTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return;
+  for (LiveTemporary& slot : gLiveTemporaries) {
+    if (slot.used) continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.used = 1;
+    return;
+  }
+}
+
+void ForgetTemporary(const std::string& path) {
+  for (LiveTemporary& slot : gLiveTemporaries) {
+    if (slot.used && path == slot.path) slot.used = 0;
+  }
+}
+
 }  // namespace regstep::file_host
+
+namespace regstep {
+
+void RemoveLiveTemporaries() {
+  for (file_host::LiveTemporary& slot : file_host::gLiveTemporaries) {
+    if (!slot.used) continue;
+    ::unlink(slot.path);
+    slot.used = 0;
+  }
+}
+
+}  // namespace regstep

@@ -15,8 +15,9 @@
 // Handing the tty back. The destructor restores the saved termios and the
 // terminal modes on every normal way out (End of Job, a run-time error, an
 // exception). SIGINT, SIGTERM, SIGHUP, SIGQUIT and the fault signals restore
-// the same in their handler (tcsetattr and write are async-signal-safe) and
-// then end the process by the signal, as it would have ended without us.
+// the same in their handler (tcsetattr and write are async-signal-safe),
+// remove the temporaries being written, and then end the process by the
+// signal, as it would have ended without us.
 // SIGWINCH only sets a flag; the next frame, or a key wait, redraws all.
 #include "platform/posix_terminal.hpp"
 
@@ -36,6 +37,7 @@
 #include "platform/ansi_renderer.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/plain_stream.hpp"
+#include "platform/posix_file_host.hpp"
 
 namespace regstep {
 namespace {
@@ -64,6 +66,7 @@ volatile sig_atomic_t gResized = 0;
 
 extern "C" void RestoreAndReraise(int signalNumber) {
   const int savedErrno = errno;
+  RemoveLiveTemporaries();
   if (gHandBack.armed) {
     if (gHandBack.ansi) {
       ssize_t ignored = ::write(gHandBack.outputFd, kSignalLeave, sizeof kSignalLeave - 1);
@@ -145,6 +148,7 @@ struct PosixTerminal::Impl {
   std::array<struct sigaction, kRestoringSignals.size()> previousRestoring{};
   std::array<bool, kRestoringSignals.size()> replaced{};
   struct sigaction previousWinch {};
+  bool watchingResize = false;
   struct sigaction previousPipe {};
 
   KeyDecoder decoder;
@@ -183,7 +187,9 @@ void PosixTerminal::Impl::arm() {
   // A closed output is a write fault to report, not a silent death.
   ::sigaction(SIGPIPE, &ignore, &previousPipe);
 
-  if (!(rawMode || options.screenIsTerminal) || gHandBack.armed) return;
+  // The handlers are set for piped keys and output too: they remove the
+  // temporaries being written; the tty is handed back only when there is one.
+  if (gHandBack.armed) return;
   gHandBack.ttyFd = options.inputFd;
   gHandBack.haveTermios = rawMode;
   gHandBack.saved = saved;
@@ -203,16 +209,17 @@ void PosixTerminal::Impl::arm() {
     if (current.sa_handler == SIG_IGN) continue;
     replaced[i] = ::sigaction(kRestoringSignals[i], &restore, &previousRestoring[i]) == 0;
   }
+  if (!(rawMode || options.screenIsTerminal)) return;
   struct sigaction resize {};
   resize.sa_handler = NoteResize;
   sigemptyset(&resize.sa_mask);
   resize.sa_flags = 0;  // no SA_RESTART: a key wait wakes up to redraw
-  ::sigaction(SIGWINCH, &resize, &previousWinch);
+  watchingResize = ::sigaction(SIGWINCH, &resize, &previousWinch) == 0;
 }
 
 void PosixTerminal::Impl::disarm() {
   if (armed) {
-    ::sigaction(SIGWINCH, &previousWinch, nullptr);
+    if (watchingResize) ::sigaction(SIGWINCH, &previousWinch, nullptr);
     for (size_t i = 0; i < kRestoringSignals.size(); ++i)
       if (replaced[i]) ::sigaction(kRestoringSignals[i], &previousRestoring[i], nullptr);
     gHandBack.armed = 0;

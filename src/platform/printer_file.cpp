@@ -12,12 +12,22 @@ namespace regstep {
 
 PrinterFile::PrinterFile(std::string path) : path_(std::move(path)) {
   // Made here when there is none (so that discardIfUnused knows it may go);
-  // an existing file, link or device is opened as it is.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+  // an existing file, link or device is opened as it is. Opened without
+  // waiting: a FIFO with no reader, or a device that is not ready, is a
+  // run-time error at once rather than a hang before the first screen.
+  // Writes then wait as usual.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  fd_ = ::open(path_.c_str(), kFlags | O_EXCL, 0644);
   created_ = fd_ >= 0;
-  if (fd_ < 0 && errno == EEXIST)
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path_.c_str(), kFlags, 0644);
   if (fd_ < 0) ThrowIoError(errno, "open printer", path_);
+  const int status = ::fcntl(fd_, F_GETFL);
+  if (status == -1 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    ThrowIoError(error, "open printer", path_);
+  }
 }
 
 void PrinterFile::discardIfUnused() {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "job/runtime_error.hpp"
+#include "support/error_of.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
 namespace {
+
+using test::ErrorOf;
 
 using test::TempDir;
 
@@ -43,17 +46,6 @@ std::string Fixture() {
 
 std::string Record(const std::string& bytes, int r) {
   return bytes.substr(static_cast<std::size_t>((r - 1) * kConfigRecordSize), kConfigRecordSize);
-}
-
-template <typename Action>
-RuntimeError ErrorOf(Action action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no RuntimeError";
-  return RuntimeError(0, "none");
 }
 
 // Runs in dir as the current directory, for the default file name.

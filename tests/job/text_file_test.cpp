@@ -12,24 +12,14 @@
 #include <vector>
 
 #include "job/runtime_error.hpp"
+#include "support/error_of.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
 namespace {
 
+using test::ErrorOf;
 using test::TempDir;
-
-// The RuntimeError that action throws (fails the test when none).
-template <typename Action>
-RuntimeError ErrorOf(Action action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no RuntimeError";
-  return RuntimeError(0, "none");
-}
 
 unsigned ModeOf(const std::string& path) {
   return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 07777;

@@ -217,9 +217,10 @@ TEST(FaultInjection, AFailedSyncOfAReplacementLeavesTheOldFile) {
 
 #ifndef _WIN32
 // The built program, run in dir with keys on its standard input and its
-// output discarded; killed with SIGKILL after delay (or left to finish when
+// output discarded; sent signalNumber after delay (or left to finish when
 // delay is negative). Returns the wait status.
-int RunBinary(const TempDir& dir, const std::string& keys, std::chrono::microseconds delay) {
+int RunBinary(const TempDir& dir, const std::string& keys, std::chrono::microseconds delay,
+              int signalNumber = SIGKILL) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return -1;
   const pid_t child = ::fork();
@@ -252,11 +253,26 @@ int RunBinary(const TempDir& dir, const std::string& keys, std::chrono::microsec
   }
   if (delay.count() >= 0) {
     std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
+    ::kill(child, signalNumber);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
   return status;
+}
+
+// The signals a run is ended by: SIGKILL leaves no chance to clean up, the
+// catchable ones remove the temporary being written before the end.
+struct Ending {
+  int signalNumber;
+  const char* name;
+  int runs;  // per operation
+};
+
+// A temporary's name: "<target>.regstep-<pid>.tmp".
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+  const std::string mark = target + ".regstep-";
+  return name.rfind(mark, 0) == 0 && name.size() > mark.size() + 4 &&
+         name.compare(name.size() - 4, 4, ".tmp") == 0;
 }
 
 TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
@@ -265,9 +281,16 @@ TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
     // a second, so fewer kills keep the test short there.
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int kKillsPerOperation = 20;
+  constexpr int kSignalsPerOperation = 3;
 #else
   constexpr int kKillsPerOperation = 50;
+  constexpr int kSignalsPerOperation = 6;
 #endif
+  const Ending kEndings[] = {{SIGKILL, "SIGKILL", kKillsPerOperation},
+                             {SIGINT, "SIGINT", kSignalsPerOperation},
+                             {SIGTERM, "SIGTERM", kSignalsPerOperation},
+                             {SIGHUP, "SIGHUP", kSignalsPerOperation},
+                             {SIGQUIT, "SIGQUIT", kSignalsPerOperation}};
   std::mt19937 random(20240611);
   for (const Replacement& r : Replacements()) {
     SCOPED_TRACE(r.name);
@@ -283,36 +306,50 @@ TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
       took = std::min(took, std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::steady_clock::now() - start));
       ASSERT_TRUE(WIFEXITED(cleanStatus) && WEXITSTATUS(cleanStatus) == 0) << cleanStatus;
-      ASSERT_EQ(r.newContent, cleanDir.read(r.target));
+      ASSERT_EQ(r.newContent, ContentOf(cleanDir, r.target));
     }
     std::uniform_int_distribution<long> moment(0, took.count() * 3 / 2 + 1);
 
-    int killed = 0, oldKept = 0, newWhole = 0, leftovers = 0;
-    for (int trial = 0; trial < kKillsPerOperation; ++trial) {
-      TempDir dir;
-      Lay(dir, r);
-      const int status = RunBinary(dir, r.keys, std::chrono::microseconds(moment(random)));
-      if (WIFSIGNALED(status)) ++killed;
-      const std::string after = ContentOf(dir, r.target);
-      EXPECT_TRUE(after == r.oldContent || after == r.newContent) << "trial " << trial;
-      oldKept += after == r.oldContent;
-      newWhole += after == r.newContent;
-      // A kill leaves no chance to clean up: a temporary beside the target
-      // may stay, but never under the target's name, and nothing else.
-      for (const std::string& name : dir.list()) {
-        if (kAllowedNames.count(name) != 0 || name == "LPT1") continue;
-        EXPECT_EQ(0u, name.rfind(r.target + ".tmp", 0)) << name;
-        ++leftovers;
+    for (const Ending& ending : kEndings) {
+      SCOPED_TRACE(ending.name);
+      int killed = 0, oldKept = 0, newWhole = 0, leftovers = 0;
+      for (int trial = 0; trial < ending.runs; ++trial) {
+        TempDir dir;
+        Lay(dir, r);
+        const int status =
+            RunBinary(dir, r.keys, std::chrono::microseconds(moment(random)), ending.signalNumber);
+        if (WIFSIGNALED(status)) ++killed;
+        const std::string after = ContentOf(dir, r.target);
+        EXPECT_TRUE(after == r.oldContent || after == r.newContent) << "trial " << trial;
+        oldKept += after == r.oldContent;
+        newWhole += after == r.newContent;
+        // A kill leaves no chance to clean up: a temporary beside the target
+        // may stay, but never under the target's name, and nothing else. A
+        // catchable signal leaves none.
+        for (const std::string& name : dir.list()) {
+          if (kAllowedNames.count(name) != 0 || name == "LPT1") continue;
+          EXPECT_TRUE(IsTemporaryOf(name, r.target)) << name;
+          EXPECT_EQ(SIGKILL, ending.signalNumber) << name << " left by a caught signal";
+          ++leftovers;
+        }
+        // The next start removes a dead writer's temporary and keeps the
+        // file as the ended run left it.
+        const int restart = RunBinary(dir, "4", std::chrono::microseconds(-1));
+        EXPECT_TRUE(WIFEXITED(restart)) << restart;
+        EXPECT_EQ(after, ContentOf(dir, r.target)) << "trial " << trial;
+        for (const std::string& name : dir.list()) {
+          EXPECT_FALSE(IsTemporaryOf(name, r.target)) << name << " outlived a new start";
+        }
       }
+      std::cout << "[ kills    ] " << r.name << ", " << ending.name << ": " << ending.runs
+                << " runs, " << killed << " killed; old file " << oldKept << ", new file "
+                << newWhole << ", temporaries left " << leftovers << "\n";
     }
-    std::cout << "[ kills    ] " << r.name << ": " << kKillsPerOperation << " runs, " << killed
-              << " killed; old file " << oldKept << ", new file " << newWhole
-              << ", temporaries left " << leftovers << "\n";
   }
 }
 #else
 TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
-  GTEST_SKIP() << "starts and kills the program with fork() and SIGKILL (POSIX)";
+  GTEST_SKIP() << "starts and kills the program with fork() and signals (POSIX)";
 }
 #endif
 
