@@ -1,7 +1,7 @@
 // The text files' host calls on POSIX: stdio streams for the bytes, the
 // system calls for kinds, modes, owners, links, sync and rename; errno mapped
 // to the program's run-time error numbers.
-#include "platform/posix_file_host.hpp"
+#include "platform/live_temporaries.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -37,7 +37,7 @@
 #include "platform/ansi_renderer.hpp"
 #include "platform/key_decoder.hpp"
 #include "platform/plain_stream.hpp"
-#include "platform/posix_file_host.hpp"
+#include "platform/live_temporaries.hpp"
 
 namespace regstep {
 namespace {

@@ -37,6 +37,7 @@
 #include "platform/ansi_renderer.hpp"
 #include "platform/console_commands.hpp"
 #include "platform/console_keys.hpp"
+#include "platform/live_temporaries.hpp"
 #include "platform/plain_stream.hpp"
 
 namespace regstep {
@@ -77,6 +78,7 @@ void HandConsoleBack(bool freshLine) {
 
 BOOL WINAPI EndOnInterrupt(DWORD event) {
   HandConsoleBack(true);
+  RemoveLiveTemporaries();
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(kInterruptedStatus);
   return FALSE;  // closing, log-off, shut-down: the usual end follows
 }

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "job/file_host.hpp"
 #include "job/runtime_error.hpp"
+#include "platform/live_temporaries.hpp"
 #include "platform/win32_error_codes.hpp"
 
 namespace regstep::file_host {
@@ -143,11 +145,16 @@ HostFile* Open(const std::string& path, OpenMode mode, int& error) {
   return nullptr;
 }
 
-HostFile* CreateNew(const std::string& path, unsigned mode, int& error) {
-  const DWORD attributes = (mode & 0222u) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
-  return Opened(
+HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
+                    std::string& reason) {
+  // Owner and access list come with ReplaceFileW at the replacement.
+  const DWORD attributes =
+      (like.mode & 0222u) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+  HostFile* file = Opened(
       CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr),
       error);
+  reason = file != nullptr ? std::string() : "Windows error " + std::to_string(GetLastError());
+  return file;
 }
 
 std::size_t Read(HostFile* file, void* buffer, std::size_t count, int& error) {
@@ -288,4 +295,64 @@ long ProcessId() {
   return static_cast<long>(GetCurrentProcessId());
 }
 
+bool ProcessRunning(long processId) {
+  HANDLE process =
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(Wide((folder.empty() ? "." : folder) + "/*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = Narrow(found.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+namespace {
+// The temporaries being written, for the Ctrl-C handler (another thread).
+struct LiveTemporary {
+  volatile LONG used = 0;
+  std::wstring path;
+};
+LiveTemporary gLiveTemporaries[kLiveTemporaries];
+}  // namespace
+
+void NoteTemporary(const std::string& path) {
+  for (LiveTemporary& slot : gLiveTemporaries) {
+    if (slot.used) continue;
+    slot.path = Wide(path);
+    slot.used = 1;
+    return;
+  }
+}
+
+void ForgetTemporary(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  for (LiveTemporary& slot : gLiveTemporaries) {
+    if (slot.used && slot.path == wide) slot.used = 0;
+  }
+}
+
 }  // namespace regstep::file_host
+
+namespace regstep {
+
+void RemoveLiveTemporaries() {
+  for (file_host::LiveTemporary& slot : file_host::gLiveTemporaries) {
+    if (!slot.used) continue;
+    DeleteFileW(slot.path.c_str());
+    slot.used = 0;
+  }
+}
+
+}  // namespace regstep

@@ -3,6 +3,9 @@
 // links, the temporaries beside a replaced file and the leftovers of dead
 // writers.
 #include <gtest/gtest.h>
+// FIFOs, sockets, device links, owners and fork() are POSIX things; the
+// Windows file host has its own tests.
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -314,3 +317,4 @@ TEST(Temporary, ARewriteClearsOnlyItsTargetsLeftovers) {
 
 }  // namespace
 }  // namespace regstep
+#endif
