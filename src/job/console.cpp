@@ -122,14 +122,24 @@ class Console::KeyboardSource : public CharSource {
 Console::Console(Screen& screen, Terminal& terminal, PrinterDevice& printer)
     : screen_(screen), terminal_(terminal), printer_(printer) {}
 
+// A long report reaches the terminal a screenful at a time while it is
+// written, not all at once at the next key: it appears as it is computed, and
+// the rows waiting for the terminal (and the text stream with them) stay
+// within one screen however long the report.
+void Console::streamIfScreenful() {
+  if (screen_.scrolledRowsWaiting() >= static_cast<size_t>(kScreenRows)) show();
+}
+
 void Console::write(std::string_view text) {
   screen_.write(text);
+  streamIfScreenful();
 }
 void Console::writeLine(std::string_view text) {
   screen_.writeLine(text);
+  streamIfScreenful();
 }
 void Console::blankLine() {
-  screen_.writeLine(" ");
+  writeLine(" ");
 }
 void Console::gotoXY(int column, int row) {
   screen_.gotoXY(column, row);

@@ -123,6 +123,7 @@ class Console {
   std::vector<double> answerReals(int count);
 
  private:
+  void streamIfScreenful();
   class KeyboardSource;
   friend class KeyboardSource;
   void eraseLastEcho();

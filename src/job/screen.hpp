@@ -85,6 +85,7 @@ class Screen {
   };
   static constexpr size_t kMaxScrolledRows = 5000;
   std::deque<ScrolledRow> takeScrolledRows();
+  size_t scrolledRowsWaiting() const { return scrolled_.size(); }
 
  private:
   void putChar(char ch);
