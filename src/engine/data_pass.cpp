@@ -105,7 +105,7 @@ struct Pass {
         failure = *problem;
         return false;
       }
-      if (writeLoads) WriteObservationRecord(loads, &c.model.values[0], nv);
+      if (writeLoads) WriteObservationRecord(loads, c.model.values.data(), nv);
       c.accumulators.add(c.model);
     }
     return true;

@@ -131,7 +131,7 @@ class Console {
   std::vector<double> answerNumbers(int count, NumberKind kind, RestOfLine rest);
   bool skipToToken();
   std::string takeToken();
-  void askAgain(const std::string& fault, bool sameAnswer);
+  void askAgain(const std::string& fault, bool wholeAnswer);
   struct Prompt {
     std::string text;
     int column = 1;

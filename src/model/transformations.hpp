@@ -13,7 +13,7 @@ namespace regstep {
 
 // Texts 1..16: upper-case mnemonics of operators 1..16; 17..32 lower-case.
 struct MnemonicTable {
-  std::array<std::string, 2 * kOperatorCount> texts;
+  std::array<std::string, std::size_t{2} * kOperatorCount> texts;
   const std::string& text(int i) const { return texts.at(i - 1); }
 };
 

@@ -61,7 +61,7 @@ bool CommandOfSequence(std::string_view parameters, char final, ConsoleCommand& 
     case 'H': {
       const std::vector<int> at = NumbersOf(parameters);
       command = Simple(Kind::kMoveTo);
-      command.row = at.size() > 0 && at[0] > 0 ? at[0] : 1;
+      command.row = !at.empty() && at[0] > 0 ? at[0] : 1;
       command.column = at.size() > 1 && at[1] > 0 ? at[1] : 1;
       return true;
     }

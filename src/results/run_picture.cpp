@@ -110,7 +110,7 @@ std::string Mark(const Frame& f, double x, double y, const std::string& cls,
 
 // The range of the finite values among those given.
 Axis AxisOf(const std::vector<double>& values) {
-  double lo = INFINITY, hi = -INFINITY;
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
   for (double v : values) {
     if (!std::isfinite(v)) continue;
     lo = std::min(lo, v);
