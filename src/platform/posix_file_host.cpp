@@ -1,8 +1,6 @@
 // The text files' host calls on POSIX: stdio streams for the bytes, the
 // system calls for kinds, modes, owners, links, sync and rename; errno mapped
 // to the program's run-time error numbers.
-#include "platform/live_temporaries.hpp"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +17,7 @@
 #include "job/file_host.hpp"
 #include "job/runtime_error.hpp"
 #include "job/temporaries.hpp"
+#include "platform/live_temporaries.hpp"
 
 namespace regstep::file_host {
 

@@ -36,8 +36,8 @@
 #include "job/screen.hpp"
 #include "platform/ansi_renderer.hpp"
 #include "platform/key_decoder.hpp"
-#include "platform/plain_stream.hpp"
 #include "platform/live_temporaries.hpp"
+#include "platform/plain_stream.hpp"
 
 namespace regstep {
 namespace {
