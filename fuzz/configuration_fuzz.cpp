@@ -1,7 +1,9 @@
 // Fuzz target: korval.cfg of arbitrary bytes and length. A file of 330 bytes
-// or more loads (a shorter one is the record read error 100); what loads is
+// or more loads (a shorter one is the record read error 100, one whose data
+// or work path holds a character below 32 the path error 3); what loads is
 // saved as exactly 330 bytes, and loads back the same, reserved records byte
 // for byte.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +13,23 @@
 #include "job/runtime_error.hpp"
 
 using regstep::fuzz::Fail;
+
+namespace {
+
+// Whether the path of record 3 or 4 (a length byte, at most 29 characters)
+// holds a character below 32, read straight from the bytes.
+bool PathHoldsControlCharacter(std::string_view bytes) {
+  for (const std::size_t record : {2u, 3u}) {
+    const std::size_t start = record * 30;
+    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(bytes[start]), 29);
+    for (std::size_t i = 1; i <= length; ++i) {
+      if (static_cast<unsigned char>(bytes[start + i]) < 32) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -23,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     configuration = regstep::LoadConfiguration(path);
   } catch (const regstep::RuntimeError& error) {
+    const bool refusedPath = size >= regstep::kConfigFileSize &&
+                             error.code() == regstep::kPathNotFound &&
+                             PathHoldsControlCharacter(bytes);
+    if (refusedPath) return 0;
     if (size >= regstep::kConfigFileSize || error.code() != regstep::kDiskReadError) {
       Fail("load of " + std::to_string(size) + " bytes: error " + std::to_string(error.code()),
            bytes);

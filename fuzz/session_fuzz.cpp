@@ -5,12 +5,22 @@
 // with its report line); no screen text, printer copy or file may show
 // "nan" or "inf".
 //
+// Typed names are fuzzed too, inside a sandbox: the program runs four
+// folders deep in it (sandbox/a/b/c/work), beside links to files of the
+// sandbox, a link one folder up, a link to itself, a dangling link, a FIFO,
+// a sub-folder and a file with a long name, so that relative names, "..",
+// links, FIFOs and long names all meet the opens.
+//
 // The script is tamed in two ways only, both to keep the checks honest: the
 // letters a, f and i are typed as b, g and j, so the user can never type
 // "nan" or "inf" (as a title or a file name) and any such word is the
-// program's own; and "/" and "\" are typed as "_", so every name the user
-// types stays inside the folder (no /dev/zero as a data file, no data path
-// that reaches files outside).
+// program's own; and "/" and "\" are typed as "_" unless they follow a "."
+// ("./", "../"), so that no typed name starts at the root. A path of the
+// configuration has 10 characters at most, three ".." at most, so the files
+// the program writes stay inside the sandbox; a data file it only reads may
+// be named anywhere below the root by enough "..", which the opens must
+// meet safely too (a device or a FIFO refused, never a hang).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -95,14 +105,28 @@ const std::string kModels =
           "   1   4   1   0", "   1   1   2   0", "   1   2   3   0", "  16   3   1   0",
           "  12   3   3   0", " 1.00000E+00  2.50000E+00"});
 
-void LayFolder(const std::string& folder) {
-  for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+// The sandbox laid anew: the work folder with the program's files and the
+// odd names beside them, and copies of spare.dat and model.dat above it.
+void LaySandbox(const std::string& sandbox, const std::string& work) {
+  for (const auto& entry : fs::directory_iterator(sandbox)) fs::remove_all(entry.path());
+  fs::create_directories(work + "/sub");
   std::string spare;
   for (const char* line : kSpare) spare += std::string(line) + "\r\n";
-  regstep::fuzz::WriteWholeFile(folder + "/korval.cfg", ConfigImage());
-  regstep::fuzz::WriteWholeFile(folder + "/spare.dat", spare);
-  regstep::fuzz::WriteWholeFile(folder + "/loads.dat", "");
-  regstep::fuzz::WriteWholeFile(folder + "/model.dat", kModels);
+  regstep::fuzz::WriteWholeFile(work + "/korval.cfg", ConfigImage());
+  regstep::fuzz::WriteWholeFile(work + "/spare.dat", spare);
+  regstep::fuzz::WriteWholeFile(work + "/loads.dat", "");
+  regstep::fuzz::WriteWholeFile(work + "/model.dat", kModels);
+  regstep::fuzz::WriteWholeFile(work + "/sub/spare.dat", spare);
+  regstep::fuzz::WriteWholeFile(work + "/../spare.dat", spare);
+  regstep::fuzz::WriteWholeFile(work + "/../../model.dat", kModels);
+  regstep::fuzz::WriteWholeFile(work + "/" + std::string(200, 'x') + ".dat", spare);
+  std::error_code ignored;
+  fs::create_symlink("spare.dat", work + "/s", ignored);
+  fs::create_symlink("../spare.dat", work + "/u", ignored);
+  fs::create_symlink("..", work + "/up", ignored);
+  fs::create_symlink("loop", work + "/loop", ignored);
+  fs::create_symlink("gone.dat", work + "/dangling", ignored);
+  ::mkfifo((work + "/fifo").c_str(), 0644);
 }
 
 std::string Tame(std::string_view keys) {
@@ -129,7 +153,7 @@ std::string Tame(std::string_view keys) {
         break;
       case '/':
       case '\\':
-        ch = '_';
+        if (&ch == tamed.data() || (&ch)[-1] != '.') ch = '_';
         break;
       default:
         break;
@@ -138,7 +162,7 @@ std::string Tame(std::string_view keys) {
   return tamed;
 }
 
-const std::string& SessionFolder() {
+const std::string& Sandbox() {
   static const std::string folder = [] {
     const std::string path = regstep::fuzz::ScratchFolder() + "/session";
     fs::create_directories(path);
@@ -165,8 +189,9 @@ class InFolder {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& folder = SessionFolder();
-  LayFolder(folder);
+  const std::string& sandbox = Sandbox();
+  const std::string folder = sandbox + "/a/b/c/work";
+  LaySandbox(sandbox, folder);
   const std::string keys = Tame(std::string_view(reinterpret_cast<const char*>(data), size));
   FuzzTerminal terminal(keys);
   Printer printer;
@@ -184,9 +209,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckNoNanOrInf(transcript, "the screen text");
   CheckNoNanOrInf(printer.bytes_, "the printer copy");
-  for (const auto& entry : fs::directory_iterator(folder)) {
+  // Every regular file of the sandbox (links not followed), wherever a
+  // typed path put it.
+  for (const auto& entry : fs::recursive_directory_iterator(sandbox)) {
     const std::string name = entry.path().filename().string();
-    if (name == "korval.cfg" || !entry.is_regular_file()) continue;
+    if (name == "korval.cfg" || entry.symlink_status().type() != fs::file_type::regular) continue;
     CheckNoNanOrInf(regstep::fuzz::ReadWholeFile(entry.path().string()), name);
   }
   return 0;
