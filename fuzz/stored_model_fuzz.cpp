@@ -14,6 +14,7 @@
 #include "job/text_file.hpp"
 #include "model/control_cards.hpp"
 #include "model/model_check.hpp"
+#include "model/model_file_contents.hpp"
 #include "model/records.hpp"
 #include "model/stored_models.hpp"
 #include "model/transformations.hpp"
@@ -45,6 +46,27 @@ void CheckSame(const regstep::ControlCards& a, const regstep::ControlCards& b,
   for (int k = 1; k <= a.NCONS; ++k) {
     if (std::fabs(a.K(k) - b.K(k)) > std::fabs(a.K(k)) * 5.1e-6) {
       Fail("a constant changed on writing", context);
+    }
+  }
+}
+
+// A model the store copied keeps its title, counts and entries, the
+// thresholds to 3 decimals and the constants to 6 significant digits (or,
+// copied as its text, exactly).
+void CheckSameStored(const regstep::StoredModel& a, const regstep::StoredModel& b,
+                     std::string_view context) {
+  if (a.title != b.title || a.residualFlag != b.residualFlag || a.NVAL != b.NVAL || a.NV != b.NV ||
+      a.NTRAN != b.NTRAN || a.NCONS != b.NCONS || a.entries != b.entries ||
+      a.constants.size() != b.constants.size() || a.complete != b.complete) {
+    Fail("a stored model was copied with other counts or entries", context);
+  }
+  if (std::fabs(a.FIN - b.FIN) > 0.0005 + std::fabs(a.FIN) * 1e-10 ||
+      std::fabs(a.FOUT - b.FOUT) > 0.0005 + std::fabs(a.FOUT) * 1e-10) {
+    Fail("a threshold changed in the store", context);
+  }
+  for (std::size_t k = 0; k < a.constants.size(); ++k) {
+    if (std::fabs(a.constants[k] - b.constants[k]) > std::fabs(a.constants[k]) * 5.1e-6) {
+      Fail("a constant changed in the store", context);
     }
   }
 }
@@ -157,9 +179,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (count <= kMaxModelsRead) Select(modelPath, bytes);
-  if (count > kMaxModelsStored) return 0;
+  // The store copies every model the file holds, whatever its count line
+  // says; a file of very many models is passed over to bound the work.
+  regstep::ModelFileContents before;
+  try {
+    regstep::TextFile file(modelPath);
+    file.openRead();
+    before = regstep::ReadModelFile(file);
+  } catch (const regstep::RuntimeError& error) {
+    if (error.code() != regstep::kInvalidNumber) {
+      Fail("model file read error " + std::to_string(error.code()), bytes);
+    }
+  }
+  const std::size_t held = before.models.size();
+  if (held > static_cast<std::size_t>(kMaxModelsStored)) return 0;
   // The store keeps what the file held (or refuses, or stops at a malformed
-  // number before the file is touched) and adds one model at the end.
+  // number before the file is touched) and adds one model: at the end, or
+  // just before a last model whose text ends before its last number.
   regstep::ControlCards model;
   model.title = "fuzz";
   model.NVAL = 2;
@@ -179,14 +215,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadWholeFile(modelPath) != bytes) Fail("a failed store changed model.dat", bytes);
     return 0;
   }
+  // Every model of the file is there again with its own text, and the new
+  // one stands at the end, or just before a last model whose text ends
+  // before its last number.
   const std::string stored = ReadWholeFile(modelPath);
   regstep::TextFile file(modelPath);
   file.openRead();
-  const int newCount = file.readInteger();
-  file.skipLine();
-  if (newCount != std::max(count, 0) + 1) Fail("the store did not add one model", stored);
-  regstep::ControlCards last;
-  for (int m = 1; m <= newCount; ++m) regstep::ReadStoredModel(file, last);
-  CheckSame(model, last, stored);
+  regstep::ModelFileContents after;
+  try {
+    after = regstep::ReadModelFile(file);
+  } catch (const regstep::RuntimeError& error) {
+    Fail("a stored file cannot be read again: " + std::string(error.what()), stored);
+  }
+  if (after.count != static_cast<int>(held) + 1 || after.models.size() != held + 1) {
+    Fail("the store did not add one model", stored);
+  }
+  const bool lastUnfinished = held > 0 && !before.models.back().model.complete;
+  const std::size_t added = lastUnfinished ? held - 1 : held;
+  for (std::size_t m = 0, old = 0; m < after.models.size(); ++m) {
+    if (m == added) continue;
+    CheckSameStored(before.models[old].model, after.models[m].model, stored);
+    ++old;
+  }
+  regstep::TextFile copy(copyPath);
+  copy.openWrite();
+  regstep::WriteStoredModel(copy, model);
+  copy.close();
+  if (after.models[added].text != ReadWholeFile(copyPath)) {
+    Fail("the stored model is not the one written", stored);
+  }
   return 0;
 }

@@ -15,7 +15,6 @@ namespace regstep {
 namespace {
 
 constexpr int kMaxSignificant = 11;  // digits taken from a value when written
-constexpr int kMaxExponent = 63;     // |exponent| accepted in a real token
 constexpr std::size_t kMaxTextLine = 255;
 constexpr std::size_t kTokenShown = 20;  // token characters quoted in an error
 
@@ -293,7 +292,7 @@ bool ParseRealToken(std::string_view token, double& value) {
     if (i == exponentStart) return false;
     if (negativeExponent) exponent = -exponent;
   }
-  if (i != n || exponent < -kMaxExponent || exponent > kMaxExponent) return false;
+  if (i != n || exponent < -kMaxTokenExponent || exponent > kMaxTokenExponent) return false;
 
   // What follows the sign is now in from_chars' own grammar (digits with an
   // optional point, which may close them, and an optional exponent with its

@@ -42,6 +42,9 @@
 
 namespace regstep {
 
+// The largest |exponent| a real token may carry.
+constexpr int kMaxTokenExponent = 63;
+
 std::string FormatInteger(long value, int width);
 std::string FormatFixed(double value, int width, int decimals);
 std::string FormatScientific(double value, int width);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -112,11 +113,25 @@ void WriteModel(TextFile& file, const StoredModel& model) {
   }
 }
 
+// The scientific form of a constant reads back only while its exponent lies
+// within what a real token may carry: a constant read from a long string of
+// digits (4.4E+79) or of leading zeros would be written in a form that no
+// listing could read again.
+bool ConstantsReadBack(const StoredModel& model) {
+  for (const double k : model.constants) {
+    const std::string text = FormatScientific(k, 12);
+    const int exponent = std::atoi(text.c_str() + text.find('E') + 1);
+    if (exponent < -kMaxTokenExponent || exponent > kMaxTokenExponent) return false;
+  }
+  return true;
+}
+
 // A model the control cards can hold is written in the standard layout;
-// any other is copied as the text it is (a line end added when its last line
-// has none), never re-created from counts it does not fill.
+// any other, and one whose standard layout would not read back, is copied as
+// the text it is (a line end added when its last line has none), never
+// re-created from counts it does not fill.
 void WriteStoredText(TextFile& file, const StoredModelText& stored) {
-  if (Refusal(stored.model).empty()) {
+  if (Refusal(stored.model).empty() && ConstantsReadBack(stored.model)) {
     WriteModel(file, stored.model);
     return;
   }

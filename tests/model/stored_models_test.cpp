@@ -226,6 +226,30 @@ TEST_F(StoreTest, AModelTheCardsCannotHoldIsCopiedAsItsText) {
   EXPECT_EQ(Crlf(after), dir.read("model.dat"));
 }
 
+// A constant read from a long string of digits (4.4E+79 here) has a
+// scientific form whose exponent no real token may carry: rewritten in the
+// standard layout, the model file could never be listed again, so the model
+// is copied as its text. A model whose constants fit is still rewritten.
+TEST_F(StoreTest, AConstantBeyondTheTokenExponentKeepsItsModelAsText) {
+  const std::string digits80 = "4" + std::string(79, '0');
+  const std::vector<std::string> wide = {"Wide K",  "0 2 2 3 1 4.2 4.0", "1 1 1 0",
+                                         "1 2 2 0", "6 1 1 1",           digits80};
+  const std::vector<std::string> before = Join({"   1"}, wide);
+  dir.write("model.dat", Crlf(before));
+  ASSERT_TRUE(StoreModel(TwoConstantModel(), modelFile(), work));
+  std::vector<std::string> after = Join(before, kTwoConstantLines);
+  after[0] = "   2";
+  EXPECT_EQ(Crlf(after), dir.read("model.dat"));
+  TextFile file(modelFile());
+  file.openRead();
+  file.skipLine();
+  ControlCards cards;
+  ASSERT_TRUE(ReadStoredModel(file, cards));
+  EXPECT_DOUBLE_EQ(4e79, cards.K(1));
+  ASSERT_TRUE(ReadStoredModel(file, cards));
+  ExpectSameModel(TwoConstantModel(), cards);
+}
+
 // A model whose counts ask for more lines than the file holds (NTRAN 32767
 // and one entry line) keeps its few bytes; it stays last, where nothing is
 // read as its missing numbers, and the new model goes in before it.
