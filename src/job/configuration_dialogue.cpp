@@ -51,8 +51,10 @@ uint8_t AskColour(Console& console, const char* prompt, uint8_t current, int hig
     console.write(std::to_string(current));
     console.write("]  :  ");
     std::string answer = console.readTextLine();
-    if (answer.empty()) return current;
-    if (console.keysFromPerson()) {
+    // Enter keeps the current colour only when it is one: a stored 99 kept
+    // would draw as another colour than the one shown in the brackets.
+    if (answer.empty() && current <= highest) return current;
+    if (console.keysFromPerson() && !answer.empty()) {
       const std::string typed = answer;
       answer.erase(answer.find_last_not_of(' ') + 1);
       if (!ColourInteger(answer)) {
@@ -60,7 +62,7 @@ uint8_t AskColour(Console& console, const char* prompt, uint8_t current, int hig
         continue;
       }
     }
-    const long value = ColourInteger(answer).value_or(0);
+    const long value = answer.empty() ? -1 : ColourInteger(answer).value_or(0);
     if (value >= 0 && value <= highest) return static_cast<uint8_t>(value);
     console.writeLine(" The colour must lie between 0 and " + std::to_string(highest) + "." +
                       kTypeAnswerAgain);

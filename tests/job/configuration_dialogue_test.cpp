@@ -205,6 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "Color codes:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A korval.cfg holding a colour that cannot be drawn: Enter does not keep
+// it, the range line says why, and the colour typed next is saved.
+TEST(UnreadableColourInTheFile, IsNotKeptByEnter) {
+  DialogueRun run(ConfigBytes("", "", 99, 1, 15, 1), "c\r9\r\r\r\r\r");
+  EXPECT_EQ(run.terminal.keysLeft(), 0u);
+  EXPECT_EQ(run.file(), ConfigBytes("", "", 9, 1, 15, 1));
+  EXPECT_NE(run.transcript().find("[99]  :  \r\n The colour must lie between 0 and 15." + kAgain),
+            std::string::npos);
+}
+
 // --- Monitor key ---------------------------------------------------------------
 
 struct MonitorCase {
