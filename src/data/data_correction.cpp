@@ -7,6 +7,13 @@
 // corrected file to work.fil, and then writes the new observation file
 // beside the old one, renaming it over the old one only when it is complete:
 // a failure at any point leaves the old file whole.
+//
+// The records the user did not correct keep every value. In a file of one
+// record a line (the program's own layout) their lines are copied as they
+// stand; only the new record and the end record are written in the layout.
+// A file whose records run across lines is rewritten one record a line, and
+// is refused when that rewrite would round a value or make a data record
+// read as the end record.
 #include "data/data_correction.hpp"
 
 #include <algorithm>
@@ -15,6 +22,7 @@
 
 #include "data/observation_file.hpp"
 #include "data/record_count.hpp"
+#include "job/held_text.hpp"
 #include "job/number_text.hpp"
 
 namespace regstep {
@@ -47,19 +55,50 @@ std::string ListingLine(int i, const RecordValues& values, int n) {
   return line + record;
 }
 
+// What the checks found: where the end record is, and how the records the
+// user did not correct are copied.
+struct CheckedFile {
+  int endAt = 0;             // record number of the end record; 0 after a refusal
+  bool asTheyStand = false;  // one record a line: their lines are copied as they stand
+};
+
+// Reads a file whose records run across lines as the rewrite will, before
+// anything is written: empty when every record other than r keeps its values
+// once rewritten one record a line, else why not. A value is stored rounded
+// to 4 decimals; a data record that would then read as the end record would
+// hide every record after it.
+std::string RewriteAltersRecords(TextFile& observations, int n, int r, int endAt) {
+  observations.openRead();
+  RecordValues values{};
+  for (int i = 1; i < endAt; ++i) {
+    ReadObservationRecord(observations, n, values);
+    if (i == r) continue;
+    const std::string record = "Record " + std::to_string(i);
+    if (ReadsAsEndRecord(values.data(), n)) {
+      return record + " would read as the end record once rewritten";
+    }
+    for (int k = 0; k < n; ++k) {
+      const double value = values[static_cast<size_t>(k)];
+      if (StoredValue(value) != value)
+        return record + " holds a value that the rewrite would round";
+    }
+  }
+  return {};
+}
+
 // Checks the file against the record number and the count typed before
 // anything is written: the record is a data record, every data record holds
 // the n values typed (a count of another length would regroup, shorten or pad
-// the records the user did not correct), and the end record follows within
-// the copy limit. Returns the record number of the end record, or 0 after a
-// refusal.
-int CheckedEndRecord(Console& console, TextFile& observations, int r, int n) {
+// the records the user did not correct), the end record follows within the
+// copy limit, and a rewrite keeps every record the user did not correct.
+CheckedFile CheckFile(Console& console, TextFile& observations, int r, int n) {
   using Kind = FileRecordCount::Kind;
   const std::string record = "Record " + std::to_string(r);
   const long lineLimit = static_cast<long>(r + kMaxCopiedAfter) * kMaxValues;
   const FileRecordCount file = CountFileRecords(observations, n, lineLimit);
   const std::string noEnd = "No end record within " + std::to_string(kMaxCopiedAfter) +
                             " records after record " + std::to_string(r);
+  const int endAt = file.dataRecords + 1;
   if (file.kind == Kind::kNoEnd) {
     Refuse(console, noEnd);
   } else if (file.kind == Kind::kMixed) {
@@ -70,12 +109,17 @@ int CheckedEndRecord(Console& console, TextFile& observations, int r, int n) {
   } else if (file.values != n) {
     Refuse(console,
            record + " holds " + std::to_string(file.values) + " values, not " + std::to_string(n));
-  } else if (file.dataRecords + 1 > r + kMaxCopiedAfter) {
+  } else if (endAt > r + kMaxCopiedAfter) {
     Refuse(console, noEnd);
+  } else if (file.oneRecordALine) {
+    return {endAt, true};
+  } else if (const std::string why = RewriteAltersRecords(observations, n, r, endAt);
+             !why.empty()) {
+    Refuse(console, why);
   } else {
-    return file.dataRecords + 1;
+    return {endAt, false};
   }
-  return 0;
+  return {};
 }
 
 void CopyRecords(TextFile& from, TextFile& to, int n, int count) {
@@ -84,6 +128,50 @@ void CopyRecords(TextFile& from, TextFile& to, int n, int count) {
     ReadObservationRecord(from, n, values);
     WriteObservationRecord(to, values.data(), n);
   }
+}
+
+// The next line that holds anything but blanks and control characters,
+// without its line end, which is passed over; empty at the end of the text.
+// The line's leading blanks are its own: they are kept.
+std::string ReadRecordLine(TextFile& file) {
+  const auto holdsValues = [](const std::string& line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) > ' '; });
+  };
+  while (file.peek() != kEndOfInput) {
+    std::string line;
+    for (int ch = file.peek(); ch != kEndOfInput && ch != '\r' && ch != '\n'; ch = file.peek()) {
+      line += static_cast<char>(file.get());
+    }
+    file.skipLine();
+    if (holdsValues(line)) return line;
+  }
+  return {};
+}
+
+// Copies `count` records of one line each as they stand, each ended with
+// CR LF. Each is read as a record too, so a malformed value among its n
+// still ends the program with code 106 before the file is replaced.
+void CopyRecordLines(TextFile& from, TextFile& to, int n, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string line = ReadRecordLine(from);
+    HeldText held(line, from.sourceName());
+    for (int k = 0; k < n; ++k) ReadRealToken(held);
+    to.writeLine(line);
+  }
+}
+
+// The end record, rewritten with n values in the layout. Should its values
+// not read as the end record once rounded (a second value of 0.00095 or
+// more), it is written as -2 and zeros, so that the file keeps its end.
+void CopyEndRecord(TextFile& from, TextFile& to, int n) {
+  RecordValues values{};
+  ReadObservationRecord(from, n, values);
+  if (!ReadsAsEndRecord(values.data(), n)) {
+    values.fill(0.0);
+    values[0] = -2.0;
+  }
+  WriteObservationRecord(to, values.data(), n);
 }
 
 }  // namespace
@@ -126,15 +214,16 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
     return;
   }
   TextFile& observations = files.observationFile;
-  const int endAt = CheckedEndRecord(console, observations, r, n);
-  if (endAt == 0) return;
+  const CheckedFile checked = CheckFile(console, observations, r, n);
+  if (checked.endAt == 0) return;
+  const auto copy = checked.asTheyStand ? CopyRecordLines : CopyRecords;
 
   // The corrected file in work.fil: records 1..r-1, the new record r, then the
   // records after it up to and including the end record.
   TextFile& work = files.workFile;
   work.openWrite();
   observations.openRead();
-  CopyRecords(observations, work, n, r - 1);
+  copy(observations, work, n, r - 1);
   RecordValues values{};
   ReadObservationRecord(observations, n, values);  // the old record r
   console.promptLine("Enter new data set of " + FormatInteger(n, 2) + " numbers");
@@ -147,9 +236,10 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
     return;
   }
   WriteObservationRecord(work, values.data(), n);
-  CopyRecords(observations, work, n, endAt - r);
+  copy(observations, work, n, checked.endAt - r - 1);
+  CopyEndRecord(observations, work, n);
 
-  // Back to the observation file, replaced whole.
+  // Back to the observation file, replaced whole: work.fil byte for byte.
   work.close();  // everything written reaches the disk (checked)
   work.openRead();
   // The reader of the old file lets go of it before it is replaced: a host
@@ -157,7 +247,7 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
   observations.close();
   TextFile output(files.presetObservationFileName);
   output.openReplace();
-  CopyRecords(work, output, n, endAt);
+  output.write(ReadWholeText(work));
   output.commit();
 }
 

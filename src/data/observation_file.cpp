@@ -41,16 +41,17 @@ bool IsEndRecord(double v1, double v2) {
   return std::fabs(v1 + 2.0) <= kEndTolerance && std::fabs(v2) < kEndTolerance;
 }
 
-bool ReadsAsEndRecord(const double* values, int n) {
+double StoredValue(double value) {
   // A value is stored as its fixed form: read the text back, as every reader
   // of the file will.
-  const auto stored = [](double value) {
-    const std::string text = FormatFixed(value, kFieldWidth, kDecimals);
-    double back = 0.0;
-    ParseRealToken(text.substr(text.find_first_not_of(' ')), back);
-    return back;
-  };
-  return IsEndRecord(stored(values[0]), n >= 2 ? stored(values[1]) : 0.0);
+  const std::string text = FormatFixed(value, kFieldWidth, kDecimals);
+  double back = 0.0;
+  ParseRealToken(text.substr(text.find_first_not_of(' ')), back);
+  return back;
+}
+
+bool ReadsAsEndRecord(const double* values, int n) {
+  return IsEndRecord(StoredValue(values[0]), n >= 2 ? StoredValue(values[1]) : 0.0);
 }
 
 std::string FormatObservationLine(const double* values, int n) {

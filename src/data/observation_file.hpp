@@ -21,6 +21,9 @@ void ReadObservationRecord(TextFile& file, int n, RecordValues& values);
 bool AtEndOfText(TextFile& file);
 // |v1 + 2| <= 0.001 and |v2| < 0.001.
 bool IsEndRecord(double v1, double v2);
+// The value a reader reads back from the fixed form the file holds it in
+// (rounded to 4 decimals, at most 11 significant digits).
+double StoredValue(double value);
 // The end test on a record of n values as the file will hold them (each
 // rounded to 4 decimals); a one-value record's missing second value is 0.
 bool ReadsAsEndRecord(const double* values, int n);

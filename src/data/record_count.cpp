@@ -99,25 +99,25 @@ int RecordsReadWhole(const FileLines& lines, int n) {
 FileRecordCount CountFileRecords(TextFile& file, int typed, long lineLimit) {
   using Kind = FileRecordCount::Kind;
   const FileLines lines = ScanLines(file, typed, lineLimit);
-  if (lines.endLine < 0) return {Kind::kNoEnd, 0, 0};
+  if (lines.endLine < 0) return {Kind::kNoEnd, 0, 0, false};
   const auto data = lines.counts.begin();
   const auto dataEnd = data + lines.endLine;
   const int dataLines = static_cast<int>(lines.endLine);
-  if (dataLines == 0) return {Kind::kCounted, typed, 0};
+  if (dataLines == 0) return {Kind::kCounted, typed, 0, true};
   if (std::all_of(data, dataEnd, [&](int count) { return count == *data; })) {
-    return {Kind::kCounted, *data, dataLines};
+    return {Kind::kCounted, *data, dataLines, true};
   }
   if (const int records = RecordsReadWhole(lines, typed); records >= 0) {
-    return {Kind::kCounted, typed, records};
+    return {Kind::kCounted, typed, records, false};
   }
   // One record that takes up the whole file fits any lines: a count says
   // something about the records only when it reads at least two.
   for (int n = 1; n <= kMaxValues; ++n) {
     if (const int records = RecordsReadWhole(lines, n); records >= 2) {
-      return {Kind::kCounted, n, records};
+      return {Kind::kCounted, n, records, false};
     }
   }
-  return {Kind::kMixed, 0, 0};
+  return {Kind::kMixed, 0, 0, false};
 }
 
 }  // namespace regstep

@@ -16,6 +16,9 @@ struct FileRecordCount {
   Kind kind = Kind::kNoEnd;
   int values = 0;       // values of each data record (kCounted)
   int dataRecords = 0;  // data records before the end record (kCounted)
+  // Every data line holds `values` values: each data record is one line
+  // (blank lines apart), the program's own layout.
+  bool oneRecordALine = false;
 };
 
 // Reads `file` from its start, at most `lineLimit` lines that hold values.

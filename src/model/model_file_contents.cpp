@@ -4,38 +4,11 @@
 #include <cstddef>
 #include <utility>
 
+#include "job/held_text.hpp"
 #include "job/number_text.hpp"
 
 namespace regstep {
 namespace {
-
-// The text of a file held in memory, read by the same token rules as the file
-// itself, so that each model's bytes can be cut out as they stand.
-class HeldText : public CharSource {
- public:
-  HeldText(std::string text, std::string name) : text_(std::move(text)), name_(std::move(name)) {}
-  int peek() override {
-    return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : kEndOfInput;
-  }
-  int get() override {
-    return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_++]) : kEndOfInput;
-  }
-  std::string sourceName() const override { return name_; }
-  std::size_t position() const { return pos_; }
-  std::string since(std::size_t start) const { return text_.substr(start, pos_ - start); }
-  // Only blanks, control characters and line ends are left.
-  bool restIsBlank() const {
-    for (std::size_t i = pos_; i < text_.size(); ++i) {
-      if (static_cast<unsigned char>(text_[i]) > ' ') return false;
-    }
-    return true;
-  }
-
- private:
-  std::string text_;
-  std::string name_;
-  std::size_t pos_ = 0;
-};
 
 // Passes the blanks and line ends before the next number (the token reader
 // would pass them too) and tells whether the text ends there.
@@ -81,20 +54,6 @@ StoredModel ReadModel(CharSource& source) {
     SkipRestOfLine(source);
   }
   return model;
-}
-
-std::string ReadWholeText(TextFile& file) {
-  std::string text;
-  char block[4096];
-  for (;;) {
-    const std::size_t got = file.readBytes(block, sizeof block);
-    text.append(block, got);
-    if (got < sizeof block) break;
-  }
-  // Nothing after a code 26 is read: it is the end of the text.
-  const std::size_t end = text.find(static_cast<char>(kCtrlZ));
-  if (end != std::string::npos) text.resize(end);
-  return text;
 }
 
 ModelFileContents ReadModelFile(TextFile& file) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "job/char_source.hpp"
+#include "job/held_text.hpp"
 #include "job/text_file.hpp"
 #include "model/control_cards.hpp"
 
@@ -52,7 +53,5 @@ struct ModelFileContents {
 // of its text). A malformed number ends the program with code 106, as for
 // every reader of the file.
 ModelFileContents ReadModelFile(TextFile& file);
-// Reads a file of models without a count line (the work file of a store).
-std::string ReadWholeText(TextFile& file);
 
 }  // namespace regstep

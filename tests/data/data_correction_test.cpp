@@ -70,30 +70,60 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectCase{"FirstRecord",
                     kThree,
                     "1 3\r10 11 12\r",
-                    {Fixed3("10.0000", "11.0000", "12.0000"), Fixed3("4.0000", "5.0000", "6.0000"),
-                     Fixed3("7.0000", "8.0000", "9.0000"), kEnd3}},
+                    {Fixed3("10.0000", "11.0000", "12.0000"), "4 5 6", "7 8 9", kEnd3}},
         CorrectCase{"LastDataRecord",
                     kThree,
                     "3 3\r-0.5\r.25 1E3\r",
-                    {Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("4.0000", "5.0000", "6.0000"),
-                     Fixed3("-0.5000", "0.2500", "1000.0000"), kEnd3}},
+                    {"1 2 3", "4 5 6", Fixed3("-0.5000", "0.2500", "1000.0000"), kEnd3}},
+        CorrectCase{
+            "TheProgramsOwnLayoutRewritesAsBefore",
+            Crlf({Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("4.0000", "5.0000", "6.0000"),
+                  kEnd3}),
+            "1 3\r7 8 9\r",
+            {Fixed3("7.0000", "8.0000", "9.0000"), Fixed3("4.0000", "5.0000", "6.0000"), kEnd3}},
+        // Values the layout would round, and one that it would turn into an
+        // end record (-2.00104 is written -2.0010), keep their lines.
+        CorrectCase{
+            "ValuesBeyondTheLayoutKeepTheirLines",
+            Crlf({"1 0.00001 3", "-2.00104 0.0002 5", "7 8 9.123456", "-2 0 0"}),
+            "1 3\r10 20 30\r",
+            {Fixed3("10.0000", "20.0000", "30.0000"), "-2.00104 0.0002 5", "7 8 9.123456", kEnd3}},
+        CorrectCase{"BlanksOfALineAreKeptBlankLinesDropped",
+                    Crlf({"\t 1  2 3 ", "", "   ", "4 5 6", "-2 0 0"}),
+                    "2 3\r1 1 1\r",
+                    {"\t 1  2 3 ", Fixed3("1.0000", "1.0000", "1.0000"), kEnd3}},
+        CorrectCase{
+            "LoneLineFeedsBecomeCrLf",
+            "1 2\n3 4\n5 6\n-2 0\n",
+            "2 2\r7 7\r",
+            {"1 2", Field("7.0000") + Field("7.0000"), "5 6", Field("-2.0000") + Field("0.0000")}},
+        // Rounded to 4 decimals, a second value of 0.00096 is 0.0010, which
+        // no longer passes the end test: the file would lose its end.
+        CorrectCase{"AnEndRecordThatRoundingWouldUndoIsWrittenAsMinusTwoAndZeros",
+                    Crlf({"1 2", "3 4", "-2 0.00096"}),
+                    "1 2\r5 6\r",
+                    {Field("5.0000") + Field("6.0000"), "3 4", Field("-2.0000") + Field("0.0000")}},
         CorrectCase{
             "FileFromKeyboardEntryGetsAnEndRecordOfNValues",
             Crlf({Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("4.0000", "5.0000", "6.0000"),
                   "-2.0E+00 0.0E+00 0.0E+00 0.0E+00"}),
             "2 3\r7 8 9 10 11\r",
             {Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("7.0000", "8.0000", "9.0000"), kEnd3}},
-        CorrectCase{
-            "EightDecimalsComeBackAsTheNearestFour",
-            Crlf({"1.12345678 2.00004999 7.99996", "5 6 7", "-2 0 0"}),
-            "2 3\r1 2 3\r",
-            {Fixed3("1.1235", "2.0000", "8.0000"), Fixed3("1.0000", "2.0000", "3.0000"), kEnd3}},
-        CorrectCase{
-            "WideValuesAreKeptApart",
-            Crlf({"100000000000000 1", "2 3", "-2 0"}),
-            "2 2\r4 100000000000000\r",
-            {"100000000000000.0000" + Field("1.0000"), Field("4.0000") + " 100000000000000.0000",
-             Field("-2.0000") + Field("0.0000")}},
+        CorrectCase{"EightDecimalsAreKeptInARecordNotCorrected",
+                    Crlf({"1.12345678 2.00004999 7.99996", "5 6 7", "-2 0 0"}),
+                    "2 3\r1 2 3\r",
+                    {"1.12345678 2.00004999 7.99996", Fixed3("1.0000", "2.0000", "3.0000"), kEnd3}},
+        CorrectCase{"WideValuesAreKeptApart",
+                    Crlf({"100000000000000 1", "2 3", "-2 0"}),
+                    "2 2\r4 100000000000000\r",
+                    {"100000000000000 1", Field("4.0000") + " 100000000000000.0000",
+                     Field("-2.0000") + Field("0.0000")}},
+        CorrectCase{"AcrossLinesTheCorrectedRecordMayHoldAnyValue",
+                    Crlf({"1 2 3", "4", "5 6 7", "8.123456", "-2 0 0 0"}),
+                    "2 4\r9 9 9 9\r",
+                    {Field("1.0000") + Fixed3("2.0000", "3.0000", "4.0000"),
+                     Field("9.0000") + Fixed3("9.0000", "9.0000", "9.0000"),
+                     Field("-2.0000") + Fixed3("0.0000", "0.0000", "0.0000")}},
         CorrectCase{"RecordsAcrossLinesAreReadByTheTokenRules",
                     Crlf({"1 2 3", "4", "5 6 7", "8", "-2 0 0 0"}),
                     "1 4\r9 9 9 9\r",
@@ -103,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectCase{"OneValuePerLineEndsAtMinusTwo",
                     Crlf({"5", "6", "-2"}),
                     "2 1\r9\r",
-                    {Field("5.0000"), Field("9.0000"), Field("-2.0000")}}),
+                    {"5", Field("9.0000"), Field("-2.0000")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CorrectionScreen, PromptsAsWritten) {
@@ -128,12 +158,28 @@ TEST(CorrectionScreen, TheRewrittenFileReadsBackValueForValue) {
 }
 
 TEST(CorrectionLimit, AnEndRecordOneThousandRecordsAfterIsCopied) {
-  DataJobRig rig(ManyRecords(1000, true), "1 2\r7 7\r");
+  const std::string old = ManyRecords(1000, true);
+  DataJobRig rig(old, "1 2\r7 7\r");
   CorrectOneRecord(rig.console, rig.files);
-  const std::string spare = rig.spare();
-  EXPECT_EQ(spare.substr(0, 42), Crlf({Field("7.0000") + Field("7.0000")}));
-  EXPECT_EQ(spare.substr(spare.size() - 42), Crlf({Field("-2.0000") + Field("0.0000")}));
-  EXPECT_EQ(spare.size(), 1001u * 42u);
+  // Record 1 replaced; records 2 to 1000 as they stood; the end record.
+  const std::string kept = old.substr(old.find('\n') + 1, old.rfind("-2 0") - old.find('\n') - 1);
+  EXPECT_EQ(rig.spare(), Crlf({Field("7.0000") + Field("7.0000")}) + kept +
+                             Crlf({Field("-2.0000") + Field("0.0000")}));
+}
+
+// After the correction every reader still finds the records the user did not
+// correct: none of them has turned into the end record.
+TEST(CorrectionOfRecordsBeyondTheLayout, TheNextListingShowsEveryRecord) {
+  DataJobRig rig(Crlf({"1 0.00001 3", "-2.00104 0.0002 5", "7 8 9.123456", "-2 0 0"}),
+                 "1 3\r10 20 30\r");
+  CorrectOneRecord(rig.console, rig.files);
+  DataJobRig listing(rig.spare(), "3x");
+  ListObservationFile(listing.console, listing.files);
+  std::vector<std::string> rows = {"    1" + Fixed3("10.0000", "20.0000", "30.0000"),
+                                   "    2" + Fixed3("-2.0010", "0.0002", "5.0000"),
+                                   "    3" + Fixed3("7.0000", "8.0000", "9.1235")};
+  rows.resize(25);
+  EXPECT_EQ(listing.rows(), rows);
 }
 
 // The values of every line of a file, read here with the standard library.
@@ -220,6 +266,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"RecordsAcrossLinesWithAnotherCount",
                     Crlf({"1 2 3", "4", "5 6 7", "8", "-2 0 0 0"}), "2 3",
                     "Record 2 holds 4 values, not 3"},
+        // Records across lines are rewritten one a line, in the layout:
+        // refused where that would alter a record not corrected.
+        RefusedCase{"AcrossLinesARecordWouldReadAsTheEnd",
+                    Crlf({"1 2 3", "4", "-2.00104 0.0002 5", "6", "-2 0 0 0"}), "1 4",
+                    "Record 2 would read as the end record once rewritten"},
+        RefusedCase{"AcrossLinesAValueWouldBeRounded",
+                    Crlf({"1 2 3", "4", "5 6 7", "8.123456", "-2 0 0 0"}), "1 4",
+                    "Record 2 holds a value that the rewrite would round"},
+        RefusedCase{"AcrossLinesTwelveDigitsWouldBeRounded",
+                    Crlf({"1 2 3", "123456789012.5", "5 6 7", "8", "-2 0 0 0"}), "2 4",
+                    "Record 1 holds a value that the rewrite would round"},
         RefusedCase{"MixedCountFile", Crlf({"1 2 3", "4 5 6", "7 8", "9 10 11", "-2 0 0"}), "1 3",
                     "The records of the file differ in their count of values"},
         RefusedCase{"MixedCountFileAtItsShortRecord",
@@ -264,9 +321,7 @@ TEST(RefusedCorrection, ANewRecordThatReadsAsTheEndRecord) {
 TEST(Correction, ANewRecordJustOutsideTheEndTestIsStored) {
   DataJobRig rig(kThree, "2 3\r-2.00106 0 5\r");
   CorrectOneRecord(rig.console, rig.files);
-  EXPECT_EQ(rig.spare(),
-            Crlf({Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("-2.0011", "0.0000", "5.0000"),
-                  Fixed3("7.0000", "8.0000", "9.0000"), kEnd3}));
+  EXPECT_EQ(rig.spare(), Crlf({"1 2 3", Fixed3("-2.0011", "0.0000", "5.0000"), "7 8 9", kEnd3}));
 }
 
 struct SlipCase {
@@ -304,8 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
 // no temporary is ever left behind.
 TEST(CorrectionFaults, AFailedFileOperationLeavesTheOldFileWhole) {
   const std::string corrected =
-      Crlf({Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("0.5000", "0.5000", "0.5000"),
-            Fixed3("7.0000", "8.0000", "9.0000"), kEnd3});
+      Crlf({"1 2 3", Fixed3("0.5000", "0.5000", "0.5000"), "7 8 9", kEnd3});
   ExpectEveryFileFaultKeepsTheOldFile(kThree, "2 3\r.5 .5 .5\r", corrected, CorrectOneRecord);
 }
 

@@ -56,14 +56,15 @@ const std::string kOldModels = Crlf({"   1", "Old", "   0    2    2    2    0   
 
 std::vector<Replacement> Replacements() {
   return {
-      // Main menu 2, correct one record: record 2 of 2 values becomes 7.5 8.
+      // Main menu 2, correct one record: record 2 of 2 values becomes 7.5 8;
+      // record 1 keeps its line as it stands.
       {"correction", "spare.dat",
        "22nn"
        "2 2\r"
        "7.5 8\r"
        "4",
        kOldSpare,
-       Crlf({"              1.0000              2.0000", "              7.5000              8.0000",
+       Crlf({"1 2", "              7.5000              8.0000",
              "             -2.0000              0.0000"}),
        kOldSpare},
       // Main menu 1, keyboard input: 2 values a line, 2 lines; then End of Job.

@@ -60,11 +60,11 @@ TEST(CorrectionSession, ACorrectionIsListedByTheNextJob) {
   TempDir dir;
   PrepareFolder(dir, Crlf({"1 2", "3 4", "-2 0"}));
   // Correct record 2 of two values, then list with 2 values a line, End of Job.
+  // Record 1 keeps its line as it stands.
   const auto result = RunSession(dir, "22nn2 2\r9 8\r21nn2x4");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("spare.dat"),
-            Crlf({Field("1.0000") + Field("2.0000"), Field("9.0000") + Field("8.0000"),
-                  Field("-2.0000") + Field("0.0000")}));
+            Crlf({"1 2", Field("9.0000") + Field("8.0000"), Field("-2.0000") + Field("0.0000")}));
   const Screen* listing = ShownWith(result, 1, "    1");
   ASSERT_NE(listing, nullptr);
   EXPECT_EQ(listing->rowTextTrimmed(1), "    1" + Field("1.0000") + Field("2.0000"));
