@@ -21,6 +21,12 @@ constexpr int kInputDataFile = 2;
 constexpr int kInputList = 3;
 constexpr int kInputCorrect = 4;
 
+// The answers of the end-of-run question (kEndQuestion): 1 more calculations
+// (back to the model menu), 3 End of Job; any other repeats the run with
+// FIN = FOUT = 0.
+constexpr int kRunMoreCalculations = 1;
+constexpr int kRunEndOfJob = 3;
+
 void TitleScreen(const Configuration& configuration, Console& console, Clock& clock,
                  bool titlePause, bool defaultColours) {
   console.setTextColour(configuration.highlight);
@@ -143,8 +149,8 @@ void AskJobOptions(Console& console, JobOptions& options, JobFiles& files) {
     for (;;) {
       if (!services.dataPass()) break;  // back to the model menu
       const int choice = services.runRegression();
-      if (choice == 1) break;
-      if (choice == 3) EndOfJobNow(files);
+      if (choice == kRunMoreCalculations) break;
+      if (choice == kRunEndOfJob) EndOfJobNow(files);
       services.resetFinFout();  // any other answer repeats with FIN = FOUT = 0
     }
   }
