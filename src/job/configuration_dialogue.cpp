@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "job/number_text.hpp"
 #include "job/terminal.hpp"
 
 namespace regstep {
@@ -15,13 +16,6 @@ constexpr int kKeyDelete = 127;
 
 char UpperCase(int key) {
   return (key >= 'a' && key <= 'z') ? static_cast<char>(key - 'a' + 'A') : static_cast<char>(key);
-}
-
-int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
 }
 
 // The monitor key is read as it comes: the blank is an answer here (it keeps
@@ -57,12 +51,12 @@ uint8_t AskColour(Console& console, const char* prompt, uint8_t current, int hig
     if (console.keysFromPerson() && !answer.empty()) {
       const std::string typed = answer;
       answer.erase(answer.find_last_not_of(' ') + 1);
-      if (!ColourInteger(answer)) {
+      if (!ParseTypedInteger(answer)) {
         console.writeLine(NotANumberLine(typed));
         continue;
       }
     }
-    const long value = answer.empty() ? -1 : ColourInteger(answer).value_or(0);
+    const long value = answer.empty() ? -1 : ParseTypedInteger(answer).value_or(0);
     if (value >= 0 && value <= highest) return static_cast<uint8_t>(value);
     console.writeLine(" The colour must lie between 0 and " + std::to_string(highest) + "." +
                       kTypeAnswerAgain);
@@ -132,27 +126,6 @@ std::string AskPath(Console& console, const std::string& prompt, const std::stri
 }
 
 }  // namespace
-
-std::optional<long> ColourInteger(const std::string& answer) {
-  size_t pos = answer.find_first_not_of(' ');
-  if (pos == std::string::npos) return std::nullopt;
-  bool negative = false;
-  if (answer[pos] == '+' || answer[pos] == '-') negative = answer[pos++] == '-';
-  const bool hex = pos < answer.size() && answer[pos] == '$';
-  if (hex) ++pos;
-  // A 16-bit integer: -32768..32767 in decimal, $0..$FFFF in hexadecimal.
-  const long limit = hex ? 0xFFFF : (negative ? 32768 : 32767);
-  const int base = hex ? 16 : 10;
-  if (pos >= answer.size()) return std::nullopt;
-  long value = 0;
-  for (; pos < answer.size(); ++pos) {
-    const int digit = HexDigit(answer[pos]);
-    if (digit < 0 || digit >= base) return std::nullopt;
-    value = value * base + digit;
-    if (value > limit) return std::nullopt;
-  }
-  return negative ? -value : value;
-}
 
 void ConfigurationDialogue(Configuration& configuration, Console& console) {
   console.clearWindow();

@@ -2,7 +2,6 @@
 // rewriting korval.cfg.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "job/configuration.hpp"
@@ -11,11 +10,5 @@
 namespace regstep {
 
 void ConfigurationDialogue(Configuration& configuration, Console& console);
-
-// The integer of a colour answer line: the whole line must be blanks, an
-// optional sign, then decimal digits or "$" and hexadecimal digits, within a
-// 16-bit integer; any other line (an empty one too) is no integer. Piped
-// keys take such a line as 0; an empty line keeps the current colour.
-std::optional<long> ColourInteger(const std::string& answer);
 
 }  // namespace regstep

@@ -82,6 +82,13 @@ std::string Stars(int width) {
   return std::string(static_cast<std::size_t>(std::max(width, 1)), '*');
 }
 
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
 bool IsDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
@@ -373,6 +380,27 @@ std::string ReadTextLine(CharSource& source) {
   }
   SkipRestOfLine(source);
   return text;
+}
+
+std::optional<long> ParseTypedInteger(const std::string& answer) {
+  size_t pos = answer.find_first_not_of(' ');
+  if (pos == std::string::npos) return std::nullopt;
+  bool negative = false;
+  if (answer[pos] == '+' || answer[pos] == '-') negative = answer[pos++] == '-';
+  const bool hex = pos < answer.size() && answer[pos] == '$';
+  if (hex) ++pos;
+  // A 16-bit integer: -32768..32767 in decimal, $0..$FFFF in hexadecimal.
+  const long limit = hex ? 0xFFFF : (negative ? 32768 : 32767);
+  const int base = hex ? 16 : 10;
+  if (pos >= answer.size()) return std::nullopt;
+  long value = 0;
+  for (; pos < answer.size(); ++pos) {
+    const int digit = HexDigit(answer[pos]);
+    if (digit < 0 || digit >= base) return std::nullopt;
+    value = value * base + digit;
+    if (value > limit) return std::nullopt;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace regstep

@@ -35,6 +35,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,5 +78,12 @@ std::string ReadTextLine(CharSource& source);
 // Parses one whole token; false when it is not a valid number of the grammar.
 bool ParseRealToken(std::string_view token, double& value);
 bool ParseIntegerToken(std::string_view token, int16_t& value);
+
+// The integer of a line typed as a colour answer: the whole line must be
+// blanks, an optional sign, then decimal digits or "$" and hexadecimal
+// digits, within a 16-bit integer (-32768..32767, $0..$FFFF); any other line
+// (an empty one too) is no integer. Piped keys take such a line as 0; an
+// empty line keeps the current colour.
+std::optional<long> ParseTypedInteger(const std::string& answer);
 
 }  // namespace regstep

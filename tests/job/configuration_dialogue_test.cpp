@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "job/file_faults.hpp"
+#include "job/number_text.hpp"
 #include "job/runtime_error.hpp"
 #include "support/param_names.hpp"
 #include "support/session.hpp"
@@ -253,7 +254,7 @@ struct ColourCase {
 class ColourAnswers : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourAnswers, ConvertTheWholeAnswer) {
-  EXPECT_EQ(ColourInteger(GetParam().answer), GetParam().expected)
+  EXPECT_EQ(ParseTypedInteger(GetParam().answer), GetParam().expected)
       << '"' << GetParam().answer << '"';
 }
 
