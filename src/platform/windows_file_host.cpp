@@ -150,9 +150,11 @@ HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
   // Owner and access list come with ReplaceFileW at the replacement.
   const DWORD attributes =
       (like.mode & 0222u) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
-  HostFile* file = Opened(
-      CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr),
-      error);
+  // FILE_SHARE_DELETE lets the Ctrl-C handler delete the temporary while it
+  // is still open here; the name goes when the process ends and closes it.
+  HostFile* file = Opened(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, attributes, nullptr),
+                          error);
   reason = file != nullptr ? std::string() : "Windows error " + std::to_string(GetLastError());
   return file;
 }

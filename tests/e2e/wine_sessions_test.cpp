@@ -255,5 +255,25 @@ TEST_F(WineConsole, CtrlCEndsWithStatus130) {
   EXPECT_EQ(run_->waitForExit(), 130);
 }
 
+// Keyboard entry writes the new spare.dat beside the old one while it waits
+// for the records; Ctrl-C then leaves the old file and no temporary.
+TEST_F(WineConsole, CtrlCDuringAnEntryLeavesTheOldFileAndNoTemporary) {
+  const std::string before = ReadWhole(dir_.file("spare.dat"));
+  auto temporaries = [&] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      count += entry.path().filename().string().rfind("spare.dat.", 0) == 0;
+    return count;
+  };
+  run_->send("11nnn2 2");
+  run_->send("\r");
+  ASSERT_TRUE(run_->waitForText("numbers per line"));
+  EXPECT_EQ(temporaries(), 1) << "no replacement is being written";
+  run_->send("\x03");
+  EXPECT_EQ(run_->waitForExit(), 130);
+  EXPECT_EQ(temporaries(), 0);
+  EXPECT_TRUE(ReadWhole(dir_.file("spare.dat")) == before);
+}
+
 }  // namespace
 }  // namespace regstep::e2e
