@@ -86,6 +86,18 @@ std::string RewriteAltersRecords(TextFile& observations, int n, int r, int endAt
   return {};
 }
 
+// Reads the records of n values by the token rules, as the data pass reads
+// them, up to the end record, the end of the text or `limit` records. A
+// value among them that is not a number ends the program with code 106.
+void ReadRecordsThrough(TextFile& observations, int n, int limit) {
+  observations.openRead();
+  RecordValues values{};
+  for (int i = 1; i <= limit && !AtEndOfText(observations); ++i) {
+    ReadObservationRecord(observations, n, values);
+    if (IsEnd(values, n)) return;
+  }
+}
+
 // Checks the file against the record number and the count typed before
 // anything is written: the record is a data record, every data record holds
 // the n values typed (a count of another length would regroup, shorten or pad
@@ -102,6 +114,9 @@ CheckedFile CheckFile(Console& console, TextFile& observations, int r, int n) {
   if (file.kind == Kind::kNoEnd) {
     Refuse(console, noEnd);
   } else if (file.kind == Kind::kMixed) {
+    // Lines that differ may be one that a malformed value cut short: that
+    // value ends the program, as it would for every reader of the file.
+    ReadRecordsThrough(observations, n, r + kMaxCopiedAfter);
     Refuse(console, "The records of the file differ in their count of values");
   } else if (r > file.dataRecords) {
     Refuse(console,

@@ -2,9 +2,11 @@
 #include "data/record_count.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "data/observation_file.hpp"
+#include "job/number_text.hpp"
 #include "model/control_cards.hpp"
 
 namespace regstep {
@@ -16,9 +18,11 @@ struct LineValues {
   double second = 0.0;
 };
 
-// The values of one line, read as number tokens (a malformed one ends the
-// program with code 106, as for every reader of the file); `atEnd` is set at
-// the end of the text.
+// The values of one line, read as number tokens up to the first token that
+// is not a number: that one and the rest of the line are a note, skipped as
+// every reader skips what follows a record's last value (a malformed value
+// among a record's own values is met by the reader of the copy, code 106).
+// `atEnd` is set at the end of the text.
 LineValues ReadLineValues(TextFile& file, bool& atEnd) {
   LineValues line;
   for (;;) {
@@ -35,7 +39,15 @@ LineValues ReadLineValues(TextFile& file, bool& atEnd) {
       file.get();
       continue;
     }
-    const double value = file.readReal();
+    // A token runs to the next character of code 32 or below (a code 26
+    // ends the text, and the token with it).
+    std::string token;
+    while (file.peek() != kEndOfInput && file.peek() > ' ') token += static_cast<char>(file.get());
+    double value = 0.0;
+    if (!ParseRealToken(token, value)) {
+      file.skipLine();
+      return line;
+    }
     if (line.count == 0) line.first = value;
     if (line.count == 1) line.second = value;
     ++line.count;

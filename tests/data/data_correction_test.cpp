@@ -92,6 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Crlf({"\t 1  2 3 ", "", "   ", "4 5 6", "-2 0 0"}),
                     "2 3\r1 1 1\r",
                     {"\t 1  2 3 ", Fixed3("1.0000", "1.0000", "1.0000"), kEnd3}},
+        // A note after a line's values is skipped by every reader; it is
+        // kept with its line.
+        CorrectCase{"NotesAfterTheValuesAreKept",
+                    Crlf({"1 2 3 first", "4 5 6 second", "7 8 9 third", "-2 0 0 end"}),
+                    "2 3\r10 20 30\r",
+                    {"1 2 3 first", Fixed3("10.0000", "20.0000", "30.0000"), "7 8 9 third", kEnd3}},
+        CorrectCase{"NotesAfterRecordsAcrossLines",
+                    Crlf({"1 2 3", "4 (kg)", "5 6 7", "8 2,5", "-2 0 0 0"}),
+                    "1 4\r9 9 9 9\r",
+                    {Field("9.0000") + Fixed3("9.0000", "9.0000", "9.0000"),
+                     Field("5.0000") + Fixed3("6.0000", "7.0000", "8.0000"),
+                     Field("-2.0000") + Fixed3("0.0000", "0.0000", "0.0000")}},
         CorrectCase{
             "LoneLineFeedsBecomeCrLf",
             "1 2\n3 4\n5 6\n-2 0\n",
@@ -277,6 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AcrossLinesTwelveDigitsWouldBeRounded",
                     Crlf({"1 2 3", "123456789012.5", "5 6 7", "8", "-2 0 0 0"}), "2 4",
                     "Record 1 holds a value that the rewrite would round"},
+        RefusedCase{"NotesAfterTheValuesWithAnotherCount",
+                    Crlf({"1 2 3 first", "4 5 6 second", "-2 0 0"}), "1 4",
+                    "Record 1 holds 3 values, not 4"},
         RefusedCase{"MixedCountFile", Crlf({"1 2 3", "4 5 6", "7 8", "9 10 11", "-2 0 0"}), "1 3",
                     "The records of the file differ in their count of values"},
         RefusedCase{"MixedCountFileAtItsShortRecord",
@@ -350,7 +365,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SlipCase{"WordForACount", kThree, "two 3\r"},
                       SlipCase{"WordInTheNewRecord", kThree, "2 3\r7 eight 9\r"},
                       SlipCase{"MalformedValueInTheFile", Crlf({"1 2 3", "4 5,5 6", "-2 0 0"}),
-                               "1 3\r7 8 9\r"}),
+                               "1 3\r7 8 9\r"},
+                      SlipCase{"MalformedValueOnALineOfItsCount",
+                               Crlf({"1 2 3", "4 5,5 6 7", "-2 0 0"}), "1 3\r7 8 9\r"},
+                      SlipCase{"MalformedValueAfterTheCorrectedRecord",
+                               Crlf({"1 2 3", "4 5 6", "7 8,5 9", "-2 0 0"}), "1 3\r7 8 9\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every file operation of a correction made to fail in turn: the correction
