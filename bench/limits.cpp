@@ -14,15 +14,20 @@ namespace {
 constexpr int kMaxVars = 40;
 constexpr int kMaxRecords = 1000;
 
-std::string ReadAll(const std::string& path) {
-  std::string text;
+// The whole file in one read, into memory kept from the last call.
+void ReadAll(const std::string& path, std::string& text) {
+  text.clear();
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return text;
-  char block[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  if (file == nullptr) return;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    std::rewind(file);
+    if (size > 0) {
+      text.resize(static_cast<std::size_t>(size));
+      text.resize(std::fread(text.data(), 1, text.size(), file));
+    }
+  }
   std::fclose(file);
-  return text;
 }
 
 // Output gathered in a buffer and written a large block at a time.
@@ -99,9 +104,10 @@ char* PutInteger(char* out, int value, int width) {
 
 }  // namespace
 
-double LimitPass(const std::string& observationFile, int values, int nv,
+double LimitPass(LimitBuffers& buffers, const std::string& observationFile, int values, int nv,
                  const std::string& loadsFile) {
-  const std::string text = ReadAll(observationFile);
+  std::string& text = buffers.text;
+  ReadAll(observationFile, text);
   const char* p = text.data();
   const char* const end = p + text.size();
   BlockWriter* loads = nullptr;
@@ -147,16 +153,17 @@ double LimitPass(const std::string& observationFile, int values, int nv,
   return check;
 }
 
-double LimitTable(const std::string& loadsFile, int n, int nv) {
-  const std::string text = ReadAll(loadsFile);
+double LimitTable(LimitBuffers& buffers, const std::string& loadsFile, int n, int nv) {
+  std::string& text = buffers.text;
+  ReadAll(loadsFile, text);
   const char* p = text.data();
   const char* const end = p + text.size();
   std::array<double, kMaxVars> x{}, b{};
   for (int j = 0; j < nv - 1; ++j) b[static_cast<std::size_t>(j)] = 0.01 * (j + 1);
   const double constant = 1.5;
   const int q = nv >= 5 ? 4 : nv - 1;
-  std::string rows;
-  rows.reserve(static_cast<std::size_t>(n) * 90);
+  std::string& rows = buffers.rows;
+  rows.clear();
   double check = 0;
   for (int k = 1; k <= n; ++k) {
     for (int i = 0; i < nv; ++i) x[static_cast<std::size_t>(i)] = NextNumber(p, end);

@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   const std::string loads = (largest.folder / "loads.dat").string();
   const std::string limitLoads = (root / "limit-loads.dat").string();
   std::vector<double> limits;
+  regstep::bench::LimitBuffers buffers;
 
   volatile double sink = 0;
   for (int r = 0; r < rounds; ++r) {
@@ -154,8 +155,8 @@ int main(int argc, char** argv) {
     // loads.dat, two tables read back from it.
     limits.push_back(regstep::bench::SecondsOf([&] {
       for (int run = 0; run < 2; ++run) {
-        sink = sink + regstep::bench::LimitPass(spare, 50, 40, limitLoads);
-        sink = sink + regstep::bench::LimitTable(loads, regstep::bench::kRecords, 40);
+        sink = sink + regstep::bench::LimitPass(buffers, spare, 50, 40, limitLoads);
+        sink = sink + regstep::bench::LimitTable(buffers, loads, regstep::bench::kRecords, 40);
       }
     }));
   }

@@ -89,11 +89,12 @@ int main(int argc, char** argv) {
     return f.model.X(1);
   };
 
+  LimitBuffers buffers;
   std::vector<Stage> stages;
   stages.push_back({"(a) data pass, no loads.dat",
                     0,
                     [&] { return pass(0); },
-                    [&] { return LimitPass(spare, values, nv, ""); },
+                    [&] { return LimitPass(buffers, spare, values, nv, ""); },
                     loads,
                     "",
                     {},
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   stages.push_back({"(b) data pass with loads.dat",
                     1.5,
                     [&] { return pass(1); },
-                    [&] { return LimitPass(spare, values, nv, limitLoads); },
+                    [&] { return LimitPass(buffers, spare, values, nv, limitLoads); },
                     loads,
                     limitLoads,
                     {},
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   stages.push_back({"(c) table of residuals",
                     1.5,
                     table,
-                    [&] { return LimitTable(loads, kRecords, nv); },
+                    [&] { return LimitTable(buffers, loads, kRecords, nv); },
                     "",
                     "",
                     {},

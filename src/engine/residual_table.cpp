@@ -23,12 +23,14 @@ std::string ResidualRow(int k, int nv, double estimate, const ModelRecord& model
   // Every figure of the row follows another: one that fills its field is
   // kept apart from the one before it.
   const double actual = model.X(nv);
-  std::string line = FormatInteger(k, 3);
-  AppendFigure(line, FormatFixed(actual, 9, 3));
-  AppendFigure(line, FormatFixed(estimate, 10, 3));
-  AppendFigure(line, FormatFixed(actual - estimate, 10, 3));
+  std::string line;
+  line.reserve(96);  // 3 + 9 + 10 + 10 + 4 x 12, and the blanks of wide figures
+  AppendInteger(line, k, 3);
+  AppendFixedFigure(line, actual, 9, 3);
+  AppendFixedFigure(line, estimate, 10, 3);
+  AppendFixedFigure(line, actual - estimate, 10, 3);
   const int q = ResidualColumns(nv);
-  for (int i = 1; i <= q; ++i) AppendFigure(line, FormatFixed(model.X(i), 12, 4));
+  for (int i = 1; i <= q; ++i) AppendFixedFigure(line, model.X(i), 12, 4);
   return line;
 }
 
