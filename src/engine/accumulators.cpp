@@ -42,7 +42,14 @@ void Accumulators::add(const ModelRecord& model) {
     for (int i = 1; i <= k; ++i) shift_[Index(i)] = model.X(i);
   }
   Row& d = pending_[static_cast<size_t>(pendingCount_)];
-  for (int i = 1; i <= k; ++i) d[Index(i)] = static_cast<Wide>(model.X(i)) - shift_[Index(i)];
+  Halves& high = high_[static_cast<size_t>(pendingCount_)];
+  Halves& low = low_[static_cast<size_t>(pendingCount_)];
+  for (int i = 1; i <= k; ++i) {
+    const Wide deviation = static_cast<Wide>(model.X(i)) - shift_[Index(i)];
+    d[Index(i)] = deviation;
+    high[Index(i)] = static_cast<double>(deviation);
+    low[Index(i)] = static_cast<double>(deviation - high[Index(i)]);
+  }
   ++n_;
   if (++pendingCount_ == kBlock) gatherPending();
 }
@@ -57,12 +64,23 @@ void Accumulators::gatherPending() {
     const Wide* d1 = pending_[1].data();
     const Wide* d2 = pending_[2].data();
     const Wide* d3 = pending_[3].data();
+    const double *h0 = high_[0].data(), *h1 = high_[1].data(), *h2 = high_[2].data(),
+                 *h3 = high_[3].data();
+    const double *l0 = low_[0].data(), *l1 = low_[1].data(), *l2 = low_[2].data(),
+                 *l3 = low_[3].data();
+    // high + low is the deviation itself, so each product is the one of the
+    // one-at-a-time sums.
+    const auto deviation = [](const double* high, const double* low, size_t j) {
+      return static_cast<Wide>(high[j]) + low[j];
+    };
     for (size_t i = 0; i < k; ++i) {
       sums_[i] = (((sums_[i] + d0[i]) + d1[i]) + d2[i]) + d3[i];
       const Wide a0 = d0[i], a1 = d1[i], a2 = d2[i], a3 = d3[i];
       Wide* p = products_[i].data();
       for (size_t j = i; j < k; ++j)
-        p[j] = (((p[j] + a0 * d0[j]) + a1 * d1[j]) + a2 * d2[j]) + a3 * d3[j];
+        p[j] = (((p[j] + a0 * deviation(h0, l0, j)) + a1 * deviation(h1, l1, j)) +
+                a2 * deviation(h2, l2, j)) +
+               a3 * deviation(h3, l3, j);
     }
   } else {
     for (int r = 0; r < pendingCount_; ++r) {

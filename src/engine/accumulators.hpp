@@ -51,6 +51,12 @@ class Accumulators {
   Row sums_{};                                      // of X_i - c_i
   std::array<Row, kMaxRegressionVars> products_{};  // j >= i
   std::array<Row, kBlock> pending_{};               // X - c of observations not yet gathered
+  // The same deviations as two doubles each, high + low (exactly: a 64-bit
+  // mantissa holds no more than two 53-bit parts, and both are whole
+  // multiples of the smallest double). The block loads them as two quick
+  // 8-byte reads instead of one slow 10-byte read.
+  using Halves = std::array<double, kMaxRegressionVars>;
+  std::array<Halves, kBlock> high_{}, low_{};
   int pendingCount_ = 0;
 };
 
