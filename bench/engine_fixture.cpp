@@ -8,10 +8,7 @@
 
 namespace regstep::bench {
 
-void SinkTerminal::show(Screen& screen) {
-  screen.takeTranscript();
-  screen.takeScrolledRows();
-}
+void SinkTerminal::show(const Screen&) {}
 
 EngineFixture::EngineFixture() {
   std::string pattern = (std::filesystem::temp_directory_path() / "regstep-bench-XXXXXX").string();

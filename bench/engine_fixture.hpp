@@ -20,7 +20,7 @@ namespace regstep::bench {
 class SinkTerminal : public Terminal {
  public:
   int readKey() override { return "3\r"[next_++ % 2]; }
-  void show(Screen& screen) override;
+  void show(const Screen& screen) override;
 
  private:
   unsigned next_ = 0;

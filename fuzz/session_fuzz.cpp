@@ -49,10 +49,7 @@ class FuzzTerminal : public regstep::Terminal {
     if (next_ >= keys_.size()) throw regstep::RuntimeError(regstep::kDeviceReadFault, "keyboard");
     return static_cast<unsigned char>(keys_[next_++]);
   }
-  void show(regstep::Screen& screen) override {
-    transcript_ += screen.takeTranscript();
-    screen.takeScrolledRows();
-  }
+  void show(const regstep::Screen& screen) override { transcript_ += screen.transcript(); }
   const std::string& transcript() const { return transcript_; }
 
  private:

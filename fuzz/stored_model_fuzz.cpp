@@ -79,10 +79,7 @@ class Keys : public regstep::Terminal {
     if (next_ >= keys_.size()) throw regstep::RuntimeError(regstep::kDeviceReadFault, "keyboard");
     return static_cast<unsigned char>(keys_[next_++]);
   }
-  void show(regstep::Screen& screen) override {
-    screen.takeTranscript();
-    screen.takeScrolledRows();
-  }
+  void show(const regstep::Screen&) override {}
 
  private:
   std::string keys_;

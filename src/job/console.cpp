@@ -188,6 +188,7 @@ void Console::printMessage(const std::string& text, bool printerCopy) {
 
 void Console::show() {
   terminal_.show(screen_);
+  screen_.dropShown();
 }
 
 int Console::readKey() {

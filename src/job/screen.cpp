@@ -123,6 +123,11 @@ std::string Screen::takeTranscript() {
   return taken;
 }
 
+void Screen::dropShown() {
+  transcript_.clear();
+  scrolled_.clear();
+}
+
 std::deque<Screen::ScrolledRow> Screen::takeScrolledRows() {
   std::deque<ScrolledRow> taken;
   taken.swap(scrolled_);

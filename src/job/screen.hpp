@@ -85,6 +85,9 @@ class Screen {
   };
   static constexpr size_t kMaxScrolledRows = 5000;
   std::deque<ScrolledRow> takeScrolledRows();
+  const std::deque<ScrolledRow>& scrolledRows() const { return scrolled_; }
+  // Drops the transcript and the scrolled rows once a terminal has shown them.
+  void dropShown();
   size_t scrolledRowsWaiting() const { return scrolled_.size(); }
 
  private:

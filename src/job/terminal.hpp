@@ -19,8 +19,11 @@ class Terminal {
   // End of keyboard input throws RuntimeError 161 (device read fault).
   virtual int readKey() = 0;
   // Brings the display up to date with the screen model; called before
-  // every blocking key read and at exit.
-  virtual void show(Screen& screen) = 0;
+  // every blocking key read and at exit. The screen's transcript and
+  // scrolled rows hold what was written and lost since the last show: show
+  // only reads them, and Console::show drops them afterwards, so each
+  // reaches the display once.
+  virtual void show(const Screen& screen) = 0;
 };
 
 class Clock {

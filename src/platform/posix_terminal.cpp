@@ -306,9 +306,9 @@ int PosixTerminal::readKey() {
   return impl_->options.keysFromTerminal ? impl_->readDecodedKey() : impl_->readPlainKey();
 }
 
-void PosixTerminal::show(Screen& screen) {
-  std::deque<Screen::ScrolledRow> lost = screen.takeScrolledRows();
-  const std::string transcript = screen.takeTranscript();
+void PosixTerminal::show(const Screen& screen) {
+  const std::deque<Screen::ScrolledRow>& lost = screen.scrolledRows();
+  const std::string& transcript = screen.transcript();
   if (!impl_->options.screenIsTerminal) {
     impl_->writePlain(transcript);
     return;

@@ -27,7 +27,7 @@ class PosixTerminal : public Terminal {
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
   int readKey() override;
-  void show(Screen& screen) override;
+  void show(const Screen& screen) override;
   bool keysFromPerson() const;  // the keys come from a tty
 
  private:

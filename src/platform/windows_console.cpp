@@ -356,9 +356,9 @@ int WindowsConsole::readKey() {
   return impl_->keysFromConsole ? impl_->readConsoleKey() : impl_->readPlainKey();
 }
 
-void WindowsConsole::show(Screen& screen) {
-  std::deque<Screen::ScrolledRow> lost = screen.takeScrolledRows();
-  const std::string transcript = screen.takeTranscript();
+void WindowsConsole::show(const Screen& screen) {
+  const std::deque<Screen::ScrolledRow>& lost = screen.scrolledRows();
+  const std::string& transcript = screen.transcript();
   if (!impl_->screenIsConsole) {
     const std::string text = impl_->plainText.textOf(transcript);
     if (!text.empty()) WriteAll(impl_->output, text);

@@ -18,7 +18,7 @@ class WindowsConsole : public Terminal {
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
   int readKey() override;
-  void show(Screen& screen) override;
+  void show(const Screen& screen) override;
   bool keysFromPerson() const;  // the keys come from the console
 
  private:

@@ -13,14 +13,14 @@
 namespace regstep {
 namespace {
 
-// Takes everything at each show and notes how much had waited.
+// Reads everything at each show and notes how much had waited.
 class RecordingTerminal : public Terminal {
  public:
   int readKey() override { return 'x'; }
-  void show(Screen& screen) override {
+  void show(const Screen& screen) override {
     waitingRows.push_back(screen.scrolledRowsWaiting());
-    text += screen.takeTranscript();
-    for (const Screen::ScrolledRow& row : screen.takeScrolledRows()) {
+    text += screen.transcript();
+    for (const Screen::ScrolledRow& row : screen.scrolledRows()) {
       std::string line;
       for (const Cell& c : row.cells) line += c.ch;
       line.erase(line.find_last_not_of(' ') + 1);

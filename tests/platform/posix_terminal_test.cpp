@@ -20,6 +20,13 @@
 namespace regstep {
 namespace {
 
+// Shows the model as the console does: the terminal reads what was written
+// and lost since the last show, and the console then drops it.
+void Show(PosixTerminal& terminal, Screen& model) {
+  terminal.show(model);
+  model.dropShown();
+}
+
 // A pipe whose ends close with the test.
 struct Pipe {
   Pipe() {
@@ -114,12 +121,14 @@ TEST(PosixTerminalPlainScreen, WritesTheTextStreamWithLfLineEndsAndNoEscapes) {
     model.gotoXY(8, 4);
     model.writeLine("SELECT :");
     model.write("  a\rb\r\n");  // a return to the line start is dropped
-    terminal.show(model);
+    Show(terminal, model);
     for (int n = 1; n <= 60; ++n) model.writeLine("row " + std::to_string(n));
     model.write("          4 - End of Job");
+    // The terminal only reads the model: what it showed is still there.
     terminal.show(model);
-    EXPECT_TRUE(model.transcript().empty());
-    EXPECT_TRUE(model.takeScrolledRows().empty()) << "the lost rows are taken at every show";
+    EXPECT_FALSE(model.transcript().empty());
+    EXPECT_FALSE(model.scrolledRows().empty());
+    model.dropShown();
   }
   std::string expected = "SELECT :\n  ab\n";
   for (int n = 1; n <= 60; ++n) expected += "row " + std::to_string(n) + "\n";
@@ -178,7 +187,7 @@ TEST(PosixTerminalAnsiScreen, FramesDrawTheModelAndLeavingHandsBackTheModes) {
     model.gotoXY(8, 4);
     model.writeLine("SELECT :");
     for (int n = 1; n <= 40; ++n) model.writeLine("row " + std::to_string(n));
-    terminal.show(model);
+    Show(terminal, model);
     emulator.feed(screen.drain());
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(emulator.rowText(r), model.rowTextTrimmed(r));
     EXPECT_FALSE(emulator.autowrap());  // off while the program draws
@@ -208,14 +217,14 @@ TEST(PosixTerminalAnsiScreen, ResizeSignalRedrawsEveryCellAtTheNextFrame) {
   Screen model;
   model.writeLine("kept");
   test::TerminalEmulator emulator(25, 80);
-  terminal.show(model);
+  Show(terminal, model);
   emulator.feed(screen.drain());
   emulator.resetCounters();
-  terminal.show(model);
+  Show(terminal, model);
   emulator.feed(screen.drain());
   EXPECT_EQ(emulator.cellsWritten(), 0);
   ::raise(SIGWINCH);  // the terminal may have reflowed or cleared its display
-  terminal.show(model);
+  Show(terminal, model);
   emulator.feed(screen.drain());
   EXPECT_EQ(emulator.cellsWritten(), 25 * 80);
   EXPECT_EQ(emulator.rowText(1), "kept");

@@ -20,9 +20,8 @@ int ScriptedTerminal::readKey() {
   return static_cast<unsigned char>(keys_[next_++]);
 }
 
-void ScriptedTerminal::show(Screen& screen) {
-  transcript_ += screen.takeTranscript();
-  screen.takeScrolledRows();
+void ScriptedTerminal::show(const Screen& screen) {
+  transcript_ += screen.transcript();
   last_ = screen;
   screens_.push_back(screen);
 }

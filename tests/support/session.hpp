@@ -19,7 +19,7 @@ class ScriptedTerminal : public Terminal {
  public:
   explicit ScriptedTerminal(std::string keys) : keys_(std::move(keys)) {}
   int readKey() override;
-  void show(Screen& screen) override;
+  void show(const Screen& screen) override;
 
   const Screen& lastScreen() const { return last_; }
   const std::vector<Screen>& screens() const { return screens_; }  // one per show()
