@@ -273,41 +273,45 @@ std::string FormatScientific(double value, int width) {
 }
 
 bool ParseRealToken(std::string_view token, double& value) {
-  std::size_t i = 0;
   const std::size_t n = token.size();
+  std::size_t i = 0;
   bool negative = false;
   if (i < n && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+  // The mantissa starts with a digit or a point: no second sign, and none of
+  // the words (inf, nan) that from_chars would also take.
+  if (i == n || !(IsDigit(token[i]) || token[i] == '.')) return false;
   const std::size_t mantissaStart = i;
-  std::size_t digits = 0;
-  while (i < n && IsDigit(token[i])) ++i, ++digits;
-  if (i < n && token[i] == '.') {
-    ++i;
-    while (i < n && IsDigit(token[i])) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  const std::size_t mantissaEnd = i;
-  long exponent = 0;
-  if (i < n && (token[i] == 'E' || token[i] == 'e')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < n && (token[i] == '+' || token[i] == '-')) negativeExponent = token[i++] == '-';
-    const std::size_t exponentStart = i;
-    while (i < n && IsDigit(token[i])) {
-      exponent = std::min(exponent * 10 + (token[i] - '0'), 1000L);
-      ++i;
+  std::size_t mantissaEnd = n;
+  for (std::size_t k = i; k < n; ++k) {
+    if (token[k] == 'E' || token[k] == 'e') {
+      mantissaEnd = k;
+      break;
     }
-    if (i == exponentStart) return false;
-    if (negativeExponent) exponent = -exponent;
   }
-  if (i != n || exponent < -kMaxTokenExponent || exponent > kMaxTokenExponent) return false;
+  long exponent = 0;
+  if (mantissaEnd < n) {
+    std::size_t k = mantissaEnd + 1;
+    bool negativeExponent = false;
+    if (k < n && (token[k] == '+' || token[k] == '-')) negativeExponent = token[k++] == '-';
+    if (k == n) return false;
+    for (; k < n; ++k) {
+      if (!IsDigit(token[k])) return false;
+      exponent = std::min(exponent * 10 + (token[k] - '0'), 1000L);
+    }
+    if (negativeExponent) exponent = -exponent;
+    if (exponent < -kMaxTokenExponent || exponent > kMaxTokenExponent) return false;
+  }
 
-  // What follows the sign is now in from_chars' own grammar (digits with an
-  // optional point, which may close them, and an optional exponent with its
-  // sign), so it reads the token's characters in place.
+  // The mantissa and the exponent are in from_chars' own grammar (digits
+  // with an optional point, which may close them, or a point and digits), so
+  // it reads the token's characters in place, and anything else it meets in
+  // the mantissa (a second point, a stray sign, a letter) stops it short of
+  // the token's end.
   const char* const first = token.data() + mantissaStart;
   const char* const last = token.data() + n;
   double magnitude = 0.0;
   const auto result = std::from_chars(first, last, magnitude);
+  if (result.ptr != last) return false;
   if (result.ec == std::errc::result_out_of_range) {
     // Too large is an error; too small to be stored is zero. The order of
     // magnitude: digits before the point, less the leading zeros, plus the
@@ -318,7 +322,7 @@ bool ParseRealToken(std::string_view token, double& value) {
     const long order = static_cast<long>(point) - static_cast<long>(firstNonZero) + exponent;
     if (order > 0) return false;
     magnitude = 0.0;
-  } else if (result.ec != std::errc() || result.ptr != last || !std::isfinite(magnitude)) {
+  } else if (result.ec != std::errc() || !std::isfinite(magnitude)) {
     return false;
   }
   value = negative ? -magnitude : magnitude;
