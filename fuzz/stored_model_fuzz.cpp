@@ -213,8 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   // Every model of the file is there again with its own text, and the new
-  // one stands at the end, or just before a last model whose text ends
-  // before its last number.
+  // one stands after them, or just before a last model whose text ends
+  // before its last number; any text after the models follows, unchanged.
   const std::string stored = ReadWholeFile(modelPath);
   regstep::TextFile file(modelPath);
   file.openRead();
@@ -227,6 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (after.count != static_cast<int>(held) + 1 || after.models.size() != held + 1) {
     Fail("the store did not add one model", stored);
   }
+  // Text after the models that reads as no model stays at the end as it was.
+  if (after.rest != before.rest) Fail("the text after the models changed", stored);
   const bool lastUnfinished = held > 0 && !before.models.back().model.complete;
   const std::size_t added = lastUnfinished ? held - 1 : held;
   for (std::size_t m = 0, old = 0; m < after.models.size(); ++m) {

@@ -47,11 +47,16 @@ struct StoredModelText {
 struct ModelFileContents {
   int count = 0;                        // what the count line says
   std::vector<StoredModelText> models;  // every model the file holds
+  // The text after the models that reads as no further model (a note added
+  // by hand), byte for byte; it is neither listed nor counted, and a store
+  // keeps it at the end of the file.
+  std::string rest;
 };
 
 // Reads the whole of an open-for-reading model file (up to a code 26, the end
-// of its text). A malformed number ends the program with code 106, as for
-// every reader of the file.
+// of its text). A malformed number in one of the models the count line names
+// ends the program with code 106, as for every reader of the file; past
+// them, a further model is taken only when it reads whole.
 ModelFileContents ReadModelFile(TextFile& file);
 
 }  // namespace regstep

@@ -207,6 +207,9 @@ bool StoreModel(const ControlCards& cards, const std::string& modelFileName, Tex
   }
   WriteStoredModel(workFile, cards);
   if (unfinished != nullptr) WriteStoredText(workFile, *unfinished);
+  // Text after the models that reads as no model stays at the end, as it
+  // stood (a file cut short in a model has no such rest).
+  workFile.write(contents.rest);
   workFile.close();  // everything written reaches the disk (checked)
 
   workFile.openRead();

@@ -121,20 +121,32 @@ TEST_F(StoreTest, NegativeCountIsAnEmptyStoreSoTheNewModelIsNotHidden) {
   EXPECT_EQ(Crlf(Join({"   1"}, kNoConstantLines)), dir.read("model.dat"));
 }
 
+// A malformed number in a model the count line names stops the store before
+// the file is touched; so does a note that the count line names as a model.
 TEST_F(StoreTest, MalformedOldModelLeavesTheFileAsItWasAndNoTemporary) {
-  const std::string before =
-      Crlf({"   2", "Good", "   0    1    1    1    0   4.200   4.000", "   1   1   1   0",
-            "Bad comma", "   0    1    1    1    0   4,200   4.000", "   1   1   1   0"});
-  dir.write("model.dat", before);
-  try {
-    StoreModel(NoConstantModel(), modelFile(), work);
-    FAIL() << "a malformed number was accepted";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(kInvalidNumber, error.code());
+  struct Case {
+    const char* name;
+    std::string before;
+  };
+  const Case cases[] = {
+      {"a comma in a threshold",
+       Crlf({"   2", "Good", "   0    1    1    1    0   4.200   4.000", "   1   1   1   0",
+             "Bad comma", "   0    1    1    1    0   4,200   4.000", "   1   1   1   0"})},
+      {"a note the count names", Crlf(Join({"   2"}, kNoConstantLines)) + "\r\nkept by Anna\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("model.dat", c.before);
+    try {
+      StoreModel(NoConstantModel(), modelFile(), work);
+      ADD_FAILURE() << "a malformed number was accepted";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(kInvalidNumber, error.code());
+    }
+    work.close();
+    EXPECT_EQ(c.before, dir.read("model.dat"));
+    EXPECT_EQ((std::vector<std::string>{"model.dat", "work.fil"}), dir.list());
   }
-  work.close();
-  EXPECT_EQ(before, dir.read("model.dat"));
-  EXPECT_EQ((std::vector<std::string>{"model.dat", "work.fil"}), dir.list());
 }
 
 TEST_F(StoreTest, AMissingModelFileBecomesAStoreOfThisModel) {
@@ -210,6 +222,48 @@ TEST_F(StoreTest, ACountBelowTheModelsThereHidesNone) {
   EXPECT_EQ(Crlf(Join(Join(Join({"   3"}, kNoConstantLines), kTwoConstantLines), kNoConstantLines)),
             dir.read("model.dat"));
 }
+
+// Text after the models that reads as no further model (a note added by
+// hand) is neither counted nor lost: the models are copied, the new one
+// follows them, and the text stays at the end as it stood. The store must
+// not end with 106 after the user has typed a whole design.
+struct TextAfterCase {
+  const char* name;
+  const char* countLine;
+  std::vector<std::string> models;  // their lines, in the standard layout
+  std::string rest;                 // the text after them, as it stands
+};
+
+class StoreTextAfterTheModels : public StoreTest,
+                                public ::testing::WithParamInterface<TextAfterCase> {};
+
+TEST_P(StoreTextAfterTheModels, StaysAtTheEndUncounted) {
+  const TextAfterCase& c = GetParam();
+  dir.write("model.dat", Crlf(Join({c.countLine}, c.models)) + c.rest);
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  const std::vector<std::string> stored = Join(c.models, kNoConstantLines);
+  const int count = static_cast<int>(stored.size() / 4);  // four lines a model here
+  const std::string countLine = "   " + std::to_string(count);
+  EXPECT_EQ(Crlf(Join({countLine}, stored)) + c.rest, dir.read("model.dat"));
+  // A second store finds the same text after the models and keeps it again.
+  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  EXPECT_EQ(
+      Crlf(Join({"   " + std::to_string(count + 1)}, Join(stored, kNoConstantLines))) + c.rest,
+      dir.read("model.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreTextAfterTheModels,
+    ::testing::Values(
+        TextAfterCase{"BlankLineThenANote", "   1", kNoConstantLines, "\r\nkept by Anna, 2019\r\n"},
+        TextAfterCase{"ANoteLine", "   1", kNoConstantLines, "kept by Anna, 2019\r\n"},
+        TextAfterCase{"ANoteWithoutItsLineEnd", "   1", kNoConstantLines, "kept by Anna"},
+        TextAfterCase{"NumbersThenAWord", "   1", kNoConstantLines, "2019\r\n1 2 3 x\r\n"},
+        TextAfterCase{"AfterAModelTheCountMisses", "   1", Join(kNoConstantLines, kNoConstantLines),
+                      "\r\nkept\r\n"},
+        TextAfterCase{"NegativeCount", "  -5", kNoConstantLines, "\r\nkept\r\n"},
+        TextAfterCase{"CountOfZeroAndOnlyANote", "   0", {}, "\r\nkept by Anna, 2019\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Models the control cards cannot hold are copied as the text they are, in
 // their own spacing: none is re-created from its counts.
@@ -509,18 +563,22 @@ TEST(SelectStoredModelTest, OversizedChoiceIsRefusedButTheOthersStaySelectable) 
   }
 }
 
-// The listing shows the models the file holds, whatever its count line says.
+// The listing shows the models the file holds, whatever its count line says;
+// a note after them is not listed.
 TEST(SelectStoredModelTest, TheListingShowsWhatTheFileHolds) {
   struct Case {
     const char* what;
     const char* countLine;
+    const char* rest;  // text after the models
   };
-  for (const Case& c : {Case{"negative count", "  -5"}, Case{"count of 0", "   0"},
-                        Case{"count above", "   9"}, Case{"count below", "   1"}}) {
+  for (const Case& c : {Case{"negative count", "  -5", ""}, Case{"count of 0", "   0", ""},
+                        Case{"count above", "   9", ""}, Case{"count below", "   1", ""},
+                        Case{"a blank line and a note", "   2", "\r\nkept by Anna, 2019\r\n"},
+                        Case{"a note line", "   2", "kept by Anna, 2019\r\n"}}) {
     SCOPED_TRACE(c.what);
     DialogueRig rig("2\r");
     rig.dir.write("model.dat",
-                  Crlf(Join(Join({c.countLine}, kTwoConstantLines), kNoConstantLines)));
+                  Crlf(Join(Join({c.countLine}, kTwoConstantLines), kNoConstantLines)) + c.rest);
     ASSERT_TRUE(SelectStoredModel(rig.context()));
     ExpectSameModel(NoConstantModel(), rig.cards);
     const Screen& listing = rig.terminal.screens().front();
