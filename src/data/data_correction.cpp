@@ -117,13 +117,18 @@ CheckedFile CheckFile(Console& console, TextFile& observations, int r, int n) {
     // Lines that differ may be one that a malformed value cut short: that
     // value ends the program, as it would for every reader of the file.
     ReadRecordsThrough(observations, n, r + kMaxCopiedAfter);
-    Refuse(console, "The records of the file differ in their count of values");
+    Refuse(console, "The lines of the file differ in their count of values");
   } else if (r > file.dataRecords) {
     Refuse(console,
            record + " is past the last data record (" + std::to_string(file.dataRecords) + ")");
   } else if (file.values != n) {
-    Refuse(console,
-           record + " holds " + std::to_string(file.values) + " values, not " + std::to_string(n));
+    // Name what was counted: the values of each line, or the record length
+    // by which the lines read as whole records.
+    const std::string counted =
+        file.values == 1 ? "1 value" : std::to_string(file.values) + " values";
+    const std::string what =
+        file.oneRecordALine ? "Each line of the file holds " : "The file reads as records of ";
+    Refuse(console, what + counted + ", not " + std::to_string(n));
   } else if (endAt > r + kMaxCopiedAfter) {
     Refuse(console, noEnd);
   } else if (file.oneRecordALine) {

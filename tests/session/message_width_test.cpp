@@ -101,7 +101,7 @@ const WidthCase kCases[] = {
      kXY,
      "",
      "22nn2 50\rx4",
-     {" Record 2 holds 2 values, not 50: nothing changed."}},
+     {" Each line of the file holds 2 values, not 50: nothing changed."}},
     {"EntryCounts",
      kXY,
      "",
