@@ -150,9 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.skipLine();
     regstep::ControlCards cards;
     for (int m = 1; m <= count && m <= kMaxModelsRead; ++m) {
-      std::string refusal;
-      if (!regstep::ReadStoredModel(file, cards, &refusal)) {
-        if (refusal.empty()) Fail("a model refused without a reason", bytes);
+      if (const regstep::Refusal refusal = regstep::ReadStoredModel(file, cards)) {
+        if (refusal->empty()) Fail("a model refused without a reason", bytes);
         continue;
       }
       if (regstep::CheckControlCards(cards).has_value()) continue;
@@ -165,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CheckNoNanOrInf(written.substr(written.find('\n') + 1), "a written model");
       copy.openRead();
       regstep::ControlCards again;
-      if (!regstep::ReadStoredModel(copy, again)) Fail("a written model is refused", written);
+      if (regstep::ReadStoredModel(copy, again)) Fail("a written model is refused", written);
       CheckSame(cards, again, written);
     }
   } catch (const regstep::RuntimeError& error) {
@@ -204,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.FOUT = 4.0;
   regstep::TextFile work(folder + "/work.fil");
   try {
-    if (!regstep::StoreModel(model, modelPath, work)) return 0;
+    if (regstep::StoreModel(model, modelPath, work)) return 0;
   } catch (const regstep::RuntimeError& error) {
     if (error.code() != regstep::kInvalidNumber) {
       Fail("store error " + std::to_string(error.code()), bytes);

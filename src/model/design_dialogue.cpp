@@ -112,10 +112,10 @@ struct Positions {
   int16_t x = 0, z = 0, w = 0, y = 0;
 };
 
-// Empty when the positions make a model: X, then Z, then W without a gap
+// Nothing refused when the positions make a model: X, then Z, then W without a gap
 // (W keeps variable 3, and the user's entries start after the last one
 // given), each within the record.
-std::string PositionFault(const Positions& p, int NVAL) {
+Refusal PositionFault(const Positions& p, int NVAL) {
   if (p.x == 0 || (p.z == 0 && p.w != 0)) return kGapMessage;
   const auto inside = [NVAL](int v) { return v >= 1 && v <= NVAL; };
   if (!inside(p.x) || !inside(p.y) || (p.z != 0 && !inside(p.z)) || (p.w != 0 && !inside(p.w)))
@@ -124,10 +124,10 @@ std::string PositionFault(const Positions& p, int NVAL) {
 }
 
 Positions AskPositions(Console& console, int NVAL) {
-  std::string fault;
+  Refusal fault;
   for (;;) {
     console.clearWindow();
-    if (!fault.empty()) console.writeMessage(fault);
+    if (fault) console.writeMessage(*fault);
     Positions p;
     const auto ask = [&console](const char* prompt) {
       console.prompt(prompt);
@@ -138,7 +138,7 @@ Positions AskPositions(Console& console, int NVAL) {
     p.w = ask(kWPrompt);
     p.y = ask(kYPrompt);
     fault = PositionFault(p, NVAL);
-    if (fault.empty()) return p;
+    if (!fault) return p;
   }
 }
 
@@ -149,13 +149,13 @@ std::array<bool, kMaxModelVariables + 1> Computed(const ControlCards& cards) {
   return computed;
 }
 
-// Empty when a run can use the entry: variables within X1..X50, a record
+// Nothing refused when a run can use the entry: variables within X1..X50, a record
 // position within 1..NVAL for ">>", a second operand that names a variable
 // (operators 4..7) or a constant (8..11 and 15), and every variable it reads
 // computed by an earlier entry (else it would read what the previous
 // observation left there).
-std::string EntryFault(const Transformation& e, int NVAL,
-                       const std::array<bool, kMaxModelVariables + 1>& computed) {
+Refusal EntryFault(const Transformation& e, int NVAL,
+                   const std::array<bool, kMaxModelVariables + 1>& computed) {
   if (const auto fault = FirstOperandOutside(e, NVAL)) {
     if (fault->field == OperandOutside::kNew)
       return "The new variable must lie " + Range(1, kMaxModelVariables) + ".";
@@ -272,11 +272,10 @@ void AskOwnEntries(ModelContext& context) {
     // move from the record, and the model would silently copy a raw value:
     // the entry is refused like any other that no run could use.
     const bool named = MatchOperator(context.mnemonics, text, kNoOperator) != kNoOperator;
-    notice = named ? EntryFault(entry, cards.NVAL, Computed(cards)) : NoOperatorNotice(text);
-    if (!notice.empty()) {
-      notice = "Entry " + std::to_string(i) + " not taken: " + notice;
-      continue;
-    }
+    const Refusal fault =
+        named ? EntryFault(entry, cards.NVAL, Computed(cards)) : Refusal(NoOperatorNotice(text));
+    notice = fault ? "Entry " + std::to_string(i) + " not taken: " + *fault : "";
+    if (fault) continue;
     cards.entry(i) = entry;
     cards.NTRAN = static_cast<int16_t>(i);
   }
@@ -354,12 +353,11 @@ void DesignDialogue(ModelContext context) {
 
   console.write(kStorePrompt);
   if (console.askYesDefaultNo()) {
-    std::string refusal;
     bool createdStore = false;
-    if (!StoreModel(cards, context.files.modelFileName, context.files.workFile, &refusal,
-                    &createdStore)) {
+    if (const Refusal refusal =
+            StoreModel(cards, context.files.modelFileName, context.files.workFile, &createdStore)) {
       console.writeLine();
-      console.writeLine(refusal);
+      console.writeLine(*refusal);
       console.waitForKey();
     } else if (createdStore) {
       console.writeLine();

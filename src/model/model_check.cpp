@@ -88,7 +88,7 @@ std::optional<std::string> CheckComputed(const ControlCards& c) {
 
 }  // namespace
 
-std::optional<std::string> CheckControlCards(const ControlCards& cards) {
+Refusal CheckControlCards(const ControlCards& cards) {
   if (auto refusal = CheckCounts(cards)) return refusal;
   for (int i = 1; i <= cards.NTRAN; ++i)
     if (auto refusal = CheckEntry(cards, i)) return refusal;

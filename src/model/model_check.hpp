@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "job/refusal.hpp"
 #include "model/control_cards.hpp"
 
 namespace regstep {
 
 // Empty when the model can run; otherwise the message line to show.
-std::optional<std::string> CheckControlCards(const ControlCards& cards);
+Refusal CheckControlCards(const ControlCards& cards);
 
 }  // namespace regstep

@@ -62,7 +62,7 @@ bool ModelMenu(ModelContext context) {
     const int choice = console.menuChoice();
     if (choice == kEndOfJobChoice) return false;
 
-    std::optional<std::string> refusal;
+    Refusal refusal;
     if (choice < kStepwiseChoice) {
       console.clearWindow();
       refusal = PredefinedModel(choice, context);

@@ -249,7 +249,7 @@ int ChooseDesign(ModelContext& c) {
 
 }  // namespace
 
-std::optional<std::string> PredefinedModel(int menuChoice, ModelContext context) {
+Refusal PredefinedModel(int menuChoice, ModelContext context) {
   ControlCards& cards = context.cards;
   Console& console = context.console;
   int design = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "job/refusal.hpp"
 #include "model/model_context.hpp"
 
 namespace regstep {
@@ -13,6 +14,6 @@ namespace regstep {
 // the model; otherwise the line that refuses it (a count of independent
 // variables or polynomial terms the storage cannot hold), with no entry
 // beyond the storage touched.
-std::optional<std::string> PredefinedModel(int menuChoice, ModelContext context);
+Refusal PredefinedModel(int menuChoice, ModelContext context);
 
 }  // namespace regstep

@@ -39,7 +39,7 @@ StoredModel FromCards(const ControlCards& cards) {
 }
 
 // Empty when the control cards can hold the model.
-std::string Refusal(const StoredModel& model) {
+Refusal WhyNotHeld(const StoredModel& model) {
   if (!model.complete) return "The file ends before the last number of this model.";
   if (model.NTRAN > kMaxTransformations)
     return "The model holds " + std::to_string(model.NTRAN) + " transformations; at most " +
@@ -47,7 +47,7 @@ std::string Refusal(const StoredModel& model) {
   if (model.NCONS > kMaxConstants)
     return "The model holds " + std::to_string(model.NCONS) + " constants; at most " +
            std::to_string(kMaxConstants) + " can be used.";
-  return {};
+  return std::nullopt;
 }
 
 // Replaces every field that the layout names; entries above NTRAN and
@@ -131,7 +131,7 @@ bool ConstantsReadBack(const StoredModel& model) {
 // the text it is (a line end added when its last line has none), never
 // re-created from counts it does not fill.
 void WriteStoredText(TextFile& file, const StoredModelText& stored) {
-  if (Refusal(stored.model).empty() && ConstantsReadBack(stored.model)) {
+  if (!WhyNotHeld(stored.model) && ConstantsReadBack(stored.model)) {
     WriteModel(file, stored.model);
     return;
   }
@@ -149,15 +149,11 @@ bool Refuse(Console& console, const std::string& message) {
 
 }  // namespace
 
-bool ReadStoredModel(TextFile& file, ControlCards& cards, std::string* refusal) {
+Refusal ReadStoredModel(TextFile& file, ControlCards& cards) {
   const StoredModel model = ReadModel(file);
-  const std::string why = Refusal(model);
-  if (!why.empty()) {
-    if (refusal) *refusal = why;
-    return false;
-  }
-  LoadInto(model, cards);
-  return true;
+  Refusal why = WhyNotHeld(model);
+  if (!why) LoadInto(model, cards);
+  return why;
 }
 
 void WriteStoredModel(TextFile& file, const ControlCards& cards) {
@@ -168,8 +164,8 @@ void WriteStoredModelCount(TextFile& file, int count) {
   file.writeLine(FormatInteger(count, 4));
 }
 
-bool StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
-                std::string* refusal, bool* createdStore) {
+Refusal StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
+                   bool* createdStore) {
   // A model file that is not there is an empty store: the model just
   // designed would otherwise be lost with a run-time error. A file that is
   // there but cannot be read still ends the program, untouched.
@@ -189,10 +185,7 @@ bool StoreModel(const ControlCards& cards, const std::string& modelFileName, Tex
   }
   const int count = static_cast<int>(contents.models.size()) + 1;
   if (count > std::numeric_limits<int16_t>::max()) {
-    if (refusal)
-      *refusal =
-          "The model file holds " + std::to_string(count - 1) + " models; no more can be stored.";
-    return false;
+    return "The model file holds " + std::to_string(count - 1) + " models; no more can be stored.";
   }
   // A model whose text ends before its last number can only stand last:
   // whatever followed it would be read as its missing numbers. The new model
@@ -219,7 +212,7 @@ bool StoreModel(const ControlCards& cards, const std::string& modelFileName, Tex
   WriteStoredModelCount(replacement, count);
   replacement.write(models);
   replacement.commit();
-  return true;
+  return std::nullopt;
 }
 
 bool SelectStoredModel(ModelContext context) {
@@ -243,11 +236,11 @@ bool SelectStoredModel(ModelContext context) {
   // Each model read replaces the one before in the cards, so after the
   // listing the last model is loaded. Past the window's last row the go-to is
   // ignored and the entry follows the previous one, scrolling the screen.
-  std::string lastRefusal;
+  Refusal lastRefusal;
   for (int m = 1; m <= count; ++m) {
     const StoredModel& model = models[static_cast<size_t>(m - 1)].model;
-    lastRefusal = Refusal(model);
-    if (lastRefusal.empty()) LoadInto(model, context.cards);
+    lastRefusal = WhyNotHeld(model);
+    if (!lastRefusal) LoadInto(model, context.cards);
     console.writeAt(8, m + 4, FormatInteger(m, 3) + "      " + model.title);
     console.writeLine();
   }
@@ -262,11 +255,11 @@ bool SelectStoredModel(ModelContext context) {
   // of 0 or less takes none and keeps the last model of the listing.
   for (int m = 1; m <= choice; ++m) {
     const StoredModel& model = models[static_cast<size_t>(m - 1)].model;
-    lastRefusal = Refusal(model);
-    if (lastRefusal.empty()) LoadInto(model, context.cards);
+    lastRefusal = WhyNotHeld(model);
+    if (!lastRefusal) LoadInto(model, context.cards);
     console.writeLine(FormatInteger(m, 3) + "   " + model.title);
   }
-  if (!lastRefusal.empty()) return Refuse(console, lastRefusal);
+  if (lastRefusal) return Refuse(console, *lastRefusal);
   return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "job/refusal.hpp"
 #include "job/text_file.hpp"
 #include "model/model_context.hpp"
 
@@ -20,11 +21,11 @@ namespace regstep {
 
 // Reads one model (title, control line, transformation lines, constants
 // line). When the model fits the control cards (at most 40 entries and 12
-// constants) it replaces the model's fields in cards and the result is true;
-// otherwise cards are left untouched, *refusal (when given) says why, and the
-// result is false. Either way the whole model is consumed from the file, so the
-// next model can be read after it.
-bool ReadStoredModel(TextFile& file, ControlCards& cards, std::string* refusal = nullptr);
+// constants) it replaces the model's fields in cards and nothing is refused;
+// otherwise cards are left untouched and the refusal says why. Either way the
+// whole model is consumed from the file, so the next model can be read after
+// it.
+Refusal ReadStoredModel(TextFile& file, ControlCards& cards);
 // Writes the model in the standard layout. A number that fills or overflows
 // its columns gets one blank in front of it, so that it never runs into the
 // field before it.
@@ -36,11 +37,11 @@ void WriteStoredModelCount(TextFile& file, int count);
 // Appends the current model to modelFileName through the work file; the
 // earlier models keep their order and numbers, rewritten in the standard
 // layout. The model file is replaced as a whole, so any failure leaves it as
-// it was. False (with *refusal) when the file cannot take one more model.
-// A model file that is not there is created holding this one model
-// (*createdStore is then true).
-bool StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
-                std::string* refusal = nullptr, bool* createdStore = nullptr);
+// it was. Refused when the file cannot take one more model. A model file
+// that is not there is created holding this one model (*createdStore, when
+// given, is then true).
+Refusal StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
+                   bool* createdStore = nullptr);
 
 // Lists the stored models, reads the choice, leaves the model in the cards.
 // False when nothing can be selected (the caller goes back to the model menu):

@@ -139,10 +139,8 @@ void ApplyTransformation(const Transformation& entry, const InputRecord& input, 
   model.X(entry.newVariable) = result;
 }
 
-std::optional<std::string> TransformationDomainError(const Transformation& entry,
-                                                     const InputRecord& input,
-                                                     const ModelRecord& model,
-                                                     const ControlCards& cards) {
+Refusal TransformationDomainError(const Transformation& entry, const InputRecord& input,
+                                  const ModelRecord& model, const ControlCards& cards) {
   if (!IsOperator(entry.code)) return std::nullopt;
   if (auto error = StorageError(entry)) return error;
   if (auto error = OperandError(entry, model, cards)) return error;
@@ -150,9 +148,8 @@ std::optional<std::string> TransformationDomainError(const Transformation& entry
   return std::nullopt;
 }
 
-std::optional<std::string> ApplyCheckedTransformation(const Transformation& entry,
-                                                      const InputRecord& input, ModelRecord& model,
-                                                      const ControlCards& cards) {
+Refusal ApplyCheckedTransformation(const Transformation& entry, const InputRecord& input,
+                                   ModelRecord& model, const ControlCards& cards) {
   if (!IsOperator(entry.code)) return std::nullopt;
   if (auto error = StorageError(entry)) return error;
   if (auto error = OperandError(entry, model, cards)) return error;

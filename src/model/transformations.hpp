@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "job/refusal.hpp"
 #include "model/control_cards.hpp"
 #include "model/operators.hpp"
 #include "model/records.hpp"
@@ -40,16 +41,13 @@ void ApplyTransformation(const Transformation& entry, const InputRecord& input, 
 // range of real numbers"), or a variable, position or constant number outside
 // the storage. Numbers are written in plain decimal text. A code outside 1..16
 // is never an error (it changes nothing).
-std::optional<std::string> TransformationDomainError(const Transformation& entry,
-                                                     const InputRecord& input,
-                                                     const ModelRecord& model,
-                                                     const ControlCards& cards);
+Refusal TransformationDomainError(const Transformation& entry, const InputRecord& input,
+                                  const ModelRecord& model, const ControlCards& cards);
 
 // TransformationDomainError, then ApplyTransformation when there is none,
 // with the result computed once (the data pass does this for every entry of
 // every record). On an error X[new] is left as it was.
-std::optional<std::string> ApplyCheckedTransformation(const Transformation& entry,
-                                                      const InputRecord& input, ModelRecord& model,
-                                                      const ControlCards& cards);
+Refusal ApplyCheckedTransformation(const Transformation& entry, const InputRecord& input,
+                                   ModelRecord& model, const ControlCards& cards);
 
 }  // namespace regstep

@@ -88,10 +88,10 @@ class StoreTest : public ::testing::Test {
 
 TEST_F(StoreTest, FirstStoreIntoEmptyFileThenSecondAppendsAfterIt) {
   dir.write("model.dat", Crlf({"   0"}));
-  ASSERT_TRUE(StoreModel(TwoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(TwoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(Crlf(Join({"   1"}, kTwoConstantLines)), dir.read("model.dat"));
 
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
   // The work file keeps the same models without the count line.
   work.close();
@@ -108,7 +108,7 @@ TEST_F(StoreTest, HandMadeFileIsReadByTokensAndRewrittenInStandardColumns) {
             "  2 0 4.2 4 thresholds as usual\r\n"
             "1 1 1 0\n"
             "1\t2\t2\t0\r\n");
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(Crlf(Join({"   2", "Hand\tmade", "   0    2    2    2    0   4.200   4.000",
                        "   1   1   1   0", "   1   2   2   0"},
                       kNoConstantLines)),
@@ -117,7 +117,7 @@ TEST_F(StoreTest, HandMadeFileIsReadByTokensAndRewrittenInStandardColumns) {
 
 TEST_F(StoreTest, NegativeCountIsAnEmptyStoreSoTheNewModelIsNotHidden) {
   dir.write("model.dat", Crlf({"  -3"}));
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(Crlf(Join({"   1"}, kNoConstantLines)), dir.read("model.dat"));
 }
 
@@ -151,12 +151,12 @@ TEST_F(StoreTest, MalformedOldModelLeavesTheFileAsItWasAndNoTemporary) {
 
 TEST_F(StoreTest, AMissingModelFileBecomesAStoreOfThisModel) {
   bool created = false;
-  ASSERT_TRUE(StoreModel(TwoConstantModel(), modelFile(), work, nullptr, &created));
+  ASSERT_EQ(StoreModel(TwoConstantModel(), modelFile(), work, &created), std::nullopt);
   EXPECT_TRUE(created);
   EXPECT_EQ(Crlf(Join({"   1"}, kTwoConstantLines)), dir.read("model.dat"));
   EXPECT_EQ((std::vector<std::string>{"model.dat", "work.fil"}), dir.list());
   // The next store finds it there.
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work, nullptr, &created));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work, &created), std::nullopt);
   EXPECT_FALSE(created);
   EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
 }
@@ -188,7 +188,7 @@ TEST_F(StoreTest, ModelTooLargeToSelectIsStillCopiedWhole) {
   std::vector<std::string> big = {"   1", "Big", "   0    1   41   41    0   4.200   4.000"};
   for (int i = 1; i <= 41; ++i) big.push_back("  16   1   1   0");
   dir.write("model.dat", Crlf(big));
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   big[0] = "   2";
   EXPECT_EQ(Crlf(Join(big, kNoConstantLines)), dir.read("model.dat"));
 }
@@ -204,7 +204,7 @@ class StoreCountLine : public StoreTest, public ::testing::WithParamInterface<Co
 
 TEST_P(StoreCountLine, EveryModelThereIsCopiedAndNoneIsAdded) {
   dir.write("model.dat", Crlf(Join({GetParam().countLine}, kTwoConstantLines)));
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
 }
 
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreCountLine,
 
 TEST_F(StoreTest, ACountBelowTheModelsThereHidesNone) {
   dir.write("model.dat", Crlf(Join(Join({"   1"}, kNoConstantLines), kTwoConstantLines)));
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(Crlf(Join(Join(Join({"   3"}, kNoConstantLines), kTwoConstantLines), kNoConstantLines)),
             dir.read("model.dat"));
 }
@@ -240,13 +240,13 @@ class StoreTextAfterTheModels : public StoreTest,
 TEST_P(StoreTextAfterTheModels, StaysAtTheEndUncounted) {
   const TextAfterCase& c = GetParam();
   dir.write("model.dat", Crlf(Join({c.countLine}, c.models)) + c.rest);
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   const std::vector<std::string> stored = Join(c.models, kNoConstantLines);
   const int count = static_cast<int>(stored.size() / 4);  // four lines a model here
   const std::string countLine = "   " + std::to_string(count);
   EXPECT_EQ(Crlf(Join({countLine}, stored)) + c.rest, dir.read("model.dat"));
   // A second store finds the same text after the models and keeps it again.
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(
       Crlf(Join({"   " + std::to_string(count + 1)}, Join(stored, kNoConstantLines))) + c.rest,
       dir.read("model.dat"));
@@ -274,7 +274,7 @@ TEST_F(StoreTest, AModelTheCardsCannotHoldIsCopiedAsItsText) {
   constants13.push_back("1 2 3 4 5 6 7 8 9 10 11 12 13");
   const std::vector<std::string> before = Join(Join({"   2"}, entries41), constants13);
   dir.write("model.dat", Crlf(before));
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   std::vector<std::string> after = Join(before, kNoConstantLines);
   after[0] = "   3";
   EXPECT_EQ(Crlf(after), dir.read("model.dat"));
@@ -290,7 +290,7 @@ TEST_F(StoreTest, AConstantBeyondTheTokenExponentKeepsItsModelAsText) {
                                          "1 2 2 0", "6 1 1 1",           digits80};
   const std::vector<std::string> before = Join({"   1"}, wide);
   dir.write("model.dat", Crlf(before));
-  ASSERT_TRUE(StoreModel(TwoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(TwoConstantModel(), modelFile(), work), std::nullopt);
   std::vector<std::string> after = Join(before, kTwoConstantLines);
   after[0] = "   2";
   EXPECT_EQ(Crlf(after), dir.read("model.dat"));
@@ -298,9 +298,9 @@ TEST_F(StoreTest, AConstantBeyondTheTokenExponentKeepsItsModelAsText) {
   file.openRead();
   file.skipLine();
   ControlCards cards;
-  ASSERT_TRUE(ReadStoredModel(file, cards));
+  ASSERT_EQ(ReadStoredModel(file, cards), std::nullopt);
   EXPECT_DOUBLE_EQ(4e79, cards.K(1));
-  ASSERT_TRUE(ReadStoredModel(file, cards));
+  ASSERT_EQ(ReadStoredModel(file, cards), std::nullopt);
   ExpectSameModel(TwoConstantModel(), cards);
 }
 
@@ -311,13 +311,13 @@ TEST_F(StoreTest, AModelCutShortStaysLastAndTheNewOneGoesBeforeIt) {
   const std::vector<std::string> cut = {"Cut short", "   0    1    2 32767    0   4.200   4.000",
                                         "   1   1   1   0"};
   dir.write("model.dat", Crlf(Join(Join({"   2"}, kTwoConstantLines), cut)));
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   const std::string after =
       Crlf(Join(Join(Join({"   3"}, kTwoConstantLines), kNoConstantLines), cut));
   EXPECT_EQ(after, dir.read("model.dat"));
   // Storing again still copies it as it is, and the stored models stay
   // selectable.
-  ASSERT_TRUE(StoreModel(TwoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(TwoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(
       Crlf(Join(Join(Join(Join({"   4"}, kTwoConstantLines), kNoConstantLines), kTwoConstantLines),
                 cut)),
@@ -326,7 +326,7 @@ TEST_F(StoreTest, AModelCutShortStaysLastAndTheNewOneGoesBeforeIt) {
 
 TEST_F(StoreTest, ALastLineWithoutItsLineEndGetsOne) {
   dir.write("model.dat", "   1\r\nOdd\r\n0 1 1 3 0 4.2 4.0\r\n1 1 1 0");
-  ASSERT_TRUE(StoreModel(NoConstantModel(), modelFile(), work));
+  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
   EXPECT_EQ(Crlf(Join({"   2"}, kNoConstantLines)) + "Odd\r\n0 1 1 3 0 4.2 4.0\r\n1 1 1 0\r\n",
             dir.read("model.dat"));
 }
@@ -381,7 +381,7 @@ TEST_F(StoreTest, WideNumbersStayApartAndReadBack) {
     TextFile in(dir.file("one.dat"));
     in.openRead();
     ControlCards back;
-    ASSERT_TRUE(ReadStoredModel(in, back));
+    ASSERT_EQ(ReadStoredModel(in, back), std::nullopt);
     ExpectSameModel(c.cards, back);
   }
 }
@@ -411,11 +411,11 @@ TEST_F(StoreTest, OversizedModelIsRefusedUntouchedAndTheNextOneStillReads) {
     TextFile in(dir.file("big.dat"));
     in.openRead();
     ControlCards cards = TwoConstantModel();
-    std::string refusal;
-    EXPECT_FALSE(ReadStoredModel(in, cards, &refusal));
-    EXPECT_NE(std::string::npos, refusal.find(c.reason)) << refusal;
+    const Refusal refusal = ReadStoredModel(in, cards);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_NE(std::string::npos, refusal->find(c.reason)) << *refusal;
     ExpectSameModel(TwoConstantModel(), cards);
-    ASSERT_TRUE(ReadStoredModel(in, cards));
+    ASSERT_EQ(ReadStoredModel(in, cards), std::nullopt);
     EXPECT_EQ("Plain", cards.title);
   }
 }
@@ -448,8 +448,8 @@ TEST_F(StoreTest, TheLargestModelThatFitsReadsBackWhole) {
     TextFile in(dir.file("largest.dat"));
     in.openRead();
     ControlCards cards;
-    std::string refusal;
-    ASSERT_TRUE(ReadStoredModel(in, cards, &refusal)) << refusal;
+    const Refusal refusal = ReadStoredModel(in, cards);
+    ASSERT_EQ(refusal, std::nullopt) << *refusal;
     EXPECT_EQ(cards.title, "Largest");
     EXPECT_EQ(cards.NTRAN, c.NTRAN);
     EXPECT_EQ(cards.NCONS, c.NCONS);
@@ -458,7 +458,7 @@ TEST_F(StoreTest, TheLargestModelThatFitsReadsBackWhole) {
                 (Transformation{16, static_cast<int16_t>(i), static_cast<int16_t>(i % 3 + 1), 0}))
           << "entry " << i;
     for (int k = 1; k <= c.NCONS; ++k) EXPECT_EQ(cards.K(k), k + 0.5) << "K" << k;
-    ASSERT_TRUE(ReadStoredModel(in, cards));
+    ASSERT_EQ(ReadStoredModel(in, cards), std::nullopt);
     EXPECT_EQ("Plain", cards.title);
   }
 }
