@@ -524,8 +524,10 @@ TEST(SelectStoredModelTest, NothingToSelectGoesBackAfterAKey) {
     const char* message;
   };
   const Case cases[] = {
-      {"count 0", Crlf({"   0"}), "x", "No model is stored in "},
-      {"negative count", Crlf({"  -1"}), "x", "No model is stored in "},
+      // The file's name follows on the same line, or on the next one when
+      // a long folder name would carry the line past 79 columns.
+      {"count 0", Crlf({"   0"}), "x", "No model is stored in"},
+      {"negative count", Crlf({"  -1"}), "x", "No model is stored in"},
       {"choice above the count", TwoModelFile(), "3\rx", "There is no model no. 3; 2 are stored."},
       {"choice above a count of 1", Crlf(Join({"   1"}, kNoConstantLines)), "2\rx",
        "There is no model no. 2; 1 is stored."},
