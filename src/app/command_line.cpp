@@ -110,6 +110,18 @@ InstalledPlaces PlacesOfInstall(const std::string& programFile) {
   return {REGSTEP_GUIDE_PATH, REGSTEP_DEMO_PATH};
 }
 
+namespace {
+
+// A label and an installed path on one line while they fit 79 columns; a
+// long install prefix puts the path on an indented line of its own.
+std::string PlaceLine(const std::string& label, const std::string& path) {
+  constexpr std::size_t kWidth = 79;
+  if (label.size() + path.size() <= kWidth) return label + path + "\n";
+  return label + "\n  " + path + "\n";
+}
+
+}  // namespace
+
 std::string HelpText(const InstalledPlaces& places) {
   std::string text =
       "Usage: regstep [OPTION]\n"
@@ -131,8 +143,8 @@ std::string HelpText(const InstalledPlaces& places) {
     left.resize(kHelpColumn > left.size() + 1 ? kHelpColumn : left.size() + 1, ' ');
     text += left + std::string(rule.help) + "\n";
   }
-  text += "\nUser guide:  " + places.guide + "\nDemo folder: " + places.demo +
-          "\n"
+  text += "\n" + PlaceLine("User guide:  ", places.guide) +
+          PlaceLine("Demo folder: ", places.demo) +
           "Manual page: man regstep\n"
           "\n"
           "To begin, copy the demo folder to a folder of your own and start regstep\n"

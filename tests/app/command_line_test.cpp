@@ -159,6 +159,13 @@ TEST(CommandLine, HelpAndVersionLinesFitTheScreen) {
   for (const std::string& text : {HelpText(), VersionText()}) {
     for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 79u) << line;
   }
+  // A long install prefix: each path on an indented line of its own.
+  const std::string prefix = "/opt/" + std::string(60, 'p');
+  const std::string guide = prefix + "/share/doc/regstep/user-guide.md";
+  const std::string demo = prefix + "/share/regstep/demo";
+  const std::string help = HelpText({guide, demo});
+  EXPECT_NE(help.find("User guide:  \n  " + guide + "\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("Demo folder: \n  " + demo + "\n"), std::string::npos) << help;
   EXPECT_EQ(VersionText().rfind("regstep ", 0), 0u);
   EXPECT_EQ(Lines(VersionText()).size(), 1u);
 }
