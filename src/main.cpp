@@ -49,8 +49,8 @@ int RunSession(regstep::ResultsRecorder* results) {
 
 // What the command line asked for; nullopt: a session.
 std::optional<int> RunCommand(const regstep::CommandLine& line) {
-  if (!line.error.empty()) {
-    std::cerr << line.error << '\n';
+  if (line.error) {
+    std::cerr << *line.error << '\n';
     return regstep::kBadCommandLineStatus;
   }
   if (line.help) {
@@ -65,7 +65,7 @@ std::optional<int> RunCommand(const regstep::CommandLine& line) {
   // A results folder that cannot be made or written is refused before the
   // session starts, with nothing else touched.
   if (line.results) {
-    if (const std::optional<std::string> refusal = regstep::PrepareResultsFolder(*line.results)) {
+    if (const regstep::Refusal refusal = regstep::PrepareResultsFolder(*line.results)) {
       std::cerr << *refusal << '\n';
       return regstep::kBadCommandLineStatus;
     }

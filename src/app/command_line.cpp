@@ -48,26 +48,26 @@ std::string ErrorLine(const std::string& what) {
   return "regstep: " + what + "; see regstep --help";
 }
 
-// The line's meaning, or the reason it has none (in *error).
-CommandLine ReadArguments(const std::vector<std::string>& arguments, std::string* error) {
+// The line's meaning, or the reason it has none (in error).
+CommandLine ReadArguments(const std::vector<std::string>& arguments, Refusal& error) {
   CommandLine line;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument.size() < 2 || argument[0] != '-') {
-      *error = ErrorLine("unexpected argument " + Quoted(argument));
+      error = ErrorLine("unexpected argument " + Quoted(argument));
       return line;
     }
     const std::size_t equals = argument.find('=');
     const std::string_view name = std::string_view(argument).substr(0, equals);
     const OptionRule* rule = FindOption(name);
     if (rule == nullptr) {
-      *error = ErrorLine("unknown option " + Quoted(name));
+      error = ErrorLine("unknown option " + Quoted(name));
       return line;
     }
     std::string value;
     if (rule->valueName.empty()) {
       if (equals != std::string::npos) {
-        *error = ErrorLine(std::string(rule->name) + " takes no value");
+        error = ErrorLine(std::string(rule->name) + " takes no value");
         return line;
       }
     } else if (equals != std::string::npos) {
@@ -75,7 +75,7 @@ CommandLine ReadArguments(const std::vector<std::string>& arguments, std::string
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      *error = ErrorLine(std::string(rule->name) + " needs " + std::string(rule->valueName));
+      error = ErrorLine(std::string(rule->name) + " needs " + std::string(rule->valueName));
       return line;
     }
     rule->apply(line, value);
@@ -86,9 +86,9 @@ CommandLine ReadArguments(const std::vector<std::string>& arguments, std::string
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  std::string error;
-  CommandLine line = ReadArguments(arguments, &error);
-  if (error.empty()) return line;
+  Refusal error;
+  CommandLine line = ReadArguments(arguments, error);
+  if (!error) return line;
   // A line that cannot be read asks for nothing.
   CommandLine refused;
   refused.error = error;

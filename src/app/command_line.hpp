@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "job/refusal.hpp"
+
 namespace regstep {
 
 // Exit status of a command line that cannot be read.
@@ -21,7 +23,7 @@ struct CommandLine {
   bool init = false;     // --init: lay a working folder here, then exit
   // --results DIR: every run's results as files in DIR; none: not written
   std::optional<std::string> results;
-  std::string error;  // empty when the line was read; else the line to show
+  Refusal error;  // nothing when the line was read; else the line to show
 };
 
 // Reads the arguments after the program name. An option with a value takes

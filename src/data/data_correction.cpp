@@ -24,6 +24,7 @@
 #include "data/record_count.hpp"
 #include "job/held_text.hpp"
 #include "job/number_text.hpp"
+#include "job/refusal.hpp"
 
 namespace regstep {
 namespace {
@@ -63,11 +64,11 @@ struct CheckedFile {
 };
 
 // Reads a file whose records run across lines as the rewrite will, before
-// anything is written: empty when every record other than r keeps its values
-// once rewritten one record a line, else why not. A value is stored rounded
+// anything is written: nothing when every record other than r keeps its
+// values once rewritten one record a line, else why not. A value is stored rounded
 // to 4 decimals; a data record that would then read as the end record would
 // hide every record after it.
-std::string RewriteAltersRecords(TextFile& observations, int n, int r, int endAt) {
+Refusal RewriteAltersRecords(TextFile& observations, int n, int r, int endAt) {
   observations.openRead();
   RecordValues values{};
   for (int i = 1; i < endAt; ++i) {
@@ -83,7 +84,7 @@ std::string RewriteAltersRecords(TextFile& observations, int n, int r, int endAt
         return record + " holds a value that the rewrite would round";
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 // Reads the records of n values by the token rules, as the data pass reads
@@ -133,9 +134,8 @@ CheckedFile CheckFile(Console& console, TextFile& observations, int r, int n) {
     Refuse(console, noEnd);
   } else if (file.oneRecordALine) {
     return {endAt, true};
-  } else if (const std::string why = RewriteAltersRecords(observations, n, r, endAt);
-             !why.empty()) {
-    Refuse(console, why);
+  } else if (const Refusal why = RewriteAltersRecords(observations, n, r, endAt)) {
+    Refuse(console, *why);
   } else {
     return {endAt, false};
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "job/number_text.hpp"
+#include "job/refusal.hpp"
 
 namespace regstep {
 namespace {
@@ -31,22 +32,22 @@ bool IsIntegerText(const std::string& token) {
                      [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-// Empty when the token is a number of the kind asked (value set); else the
-// line that says what is wrong with it.
+// Nothing when the token is a number of the kind asked (value set); else
+// the line that says what is wrong with it.
 std::string NotANumber(const std::string& typed) {
   return " Not a number: " + ShownText(typed, kShownTokenLength) + ".";
 }
 
-std::string NumberFault(const std::string& token, bool integer, double& value) {
+Refusal NumberFault(const std::string& token, bool integer, double& value) {
   const std::string shown = ShownText(token, kShownTokenLength);
   if (!integer) {
-    if (ParseRealToken(token, value)) return {};
+    if (ParseRealToken(token, value)) return std::nullopt;
     return NotANumber(token);
   }
   int16_t whole = 0;
   if (ParseIntegerToken(token, whole)) {
     value = whole;
-    return {};
+    return std::nullopt;
   }
   if (IsIntegerText(token)) return " Out of range (-32768 to 32767): " + shown + ".";
   double real = 0.0;
@@ -363,13 +364,13 @@ std::vector<double> Console::answerNumbers(int count, NumberKind kind, RestOfLin
     }
     if (skipToToken()) firstOfLine = values.size();
     double value = 0.0;
-    const std::string fault = NumberFault(takeToken(), integer, value);
-    if (fault.empty()) {
+    const Refusal fault = NumberFault(takeToken(), integer, value);
+    if (!fault) {
       values.push_back(value);
       continue;
     }
     values.resize(firstOfLine);
-    askAgain(fault, firstOfLine == 0);
+    askAgain(*fault, firstOfLine == 0);
   }
   if (rest == RestOfLine::kDiscard) discardRestOfLine();
   prompt_.set = false;

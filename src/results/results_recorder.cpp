@@ -26,7 +26,7 @@ std::string FitName(const std::string& name, size_t room) {
   return "..." + name.substr(name.size() - (room - 3));
 }
 
-std::string Refusal(const std::string& folder, const std::string& why) {
+std::string FolderRefused(const std::string& folder, const std::string& why) {
   const std::string front = "regstep: --results ";
   const std::string back = ": " + why;
   const size_t room =
@@ -52,14 +52,14 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& text, int&
   return false;
 }
 
-std::optional<std::string> PrepareResultsFolder(const std::string& folder) {
-  if (folder.empty()) return Refusal(folder, "no folder named");
+Refusal PrepareResultsFolder(const std::string& folder) {
+  if (folder.empty()) return FolderRefused(folder, "no folder named");
   std::error_code ec;
   const fs::path path(folder);
   if (!fs::is_directory(path, ec)) {
-    if (fs::exists(path, ec)) return Refusal(folder, "not a folder");
+    if (fs::exists(path, ec)) return FolderRefused(folder, "not a folder");
     fs::create_directories(path, ec);
-    if (ec) return Refusal(folder, "cannot make it (" + ec.message() + ")");
+    if (ec) return FolderRefused(folder, "cannot make it (" + ec.message() + ")");
   }
   // A trial file of a name no other run uses, removed at once.
   std::random_device random;
@@ -67,7 +67,7 @@ std::optional<std::string> PrepareResultsFolder(const std::string& folder) {
   int error = 0;
   const bool written = WriteWhole(trial, "trial", error);
   fs::remove(trial, ec);
-  if (!written) return Refusal(folder, "cannot write in it (" + Reason(error) + ")");
+  if (!written) return FolderRefused(folder, "cannot write in it (" + Reason(error) + ")");
   return std::nullopt;
 }
 

@@ -19,6 +19,7 @@
 
 #include "engine/run_observer.hpp"
 #include "job/console.hpp"
+#include "job/refusal.hpp"
 #include "job/report_tap.hpp"
 #include "results/diagnostics.hpp"
 #include "results/run_results.hpp"
@@ -29,7 +30,7 @@ namespace regstep {
 // Makes the folder (and its parents) when missing and checks that a file
 // can be written in it (a trial file, removed at once). Returns the line
 // that refuses the folder, or nothing when it can be used.
-std::optional<std::string> PrepareResultsFolder(const std::string& folder);
+Refusal PrepareResultsFolder(const std::string& folder);
 
 // Writes text as the whole contents of the file; false, with errno's value
 // in error (0 when the library left none), on any failure.

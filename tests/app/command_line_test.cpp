@@ -34,7 +34,7 @@ TEST(CommandLine, AcceptedLinesSetWhatWasAsked) {
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
     const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
-    EXPECT_EQ(line.error, "") << shown;
+    EXPECT_EQ(line.error, std::nullopt) << shown;
     EXPECT_EQ(line.help, c.help) << shown;
     EXPECT_EQ(line.version, c.version) << shown;
     EXPECT_EQ(line.init, c.init) << shown;
@@ -68,10 +68,12 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
     const std::string shown = c.arguments.back().substr(0, 30);
-    EXPECT_NE(line.error.find(c.names), std::string::npos) << shown << ": " << line.error;
-    EXPECT_EQ(line.error.rfind("regstep: ", 0), 0u) << line.error;
-    EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
-    EXPECT_LE(line.error.size(), 79u) << line.error;
+    ASSERT_TRUE(line.error) << shown;
+    const std::string& error = *line.error;
+    EXPECT_NE(error.find(c.names), std::string::npos) << shown << ": " << error;
+    EXPECT_EQ(error.rfind("regstep: ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_LE(error.size(), 79u) << error;
     EXPECT_FALSE(line.help || line.version || line.init || line.results)
         << shown << ": nothing is done";
   }
@@ -93,7 +95,7 @@ TEST(CommandLine, ResultsTakesItsFolderInEitherForm) {
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.error, "") << c.arguments.front();
+    EXPECT_EQ(line.error, std::nullopt) << c.arguments.front();
     ASSERT_TRUE(line.results.has_value()) << c.arguments.front();
     EXPECT_EQ(*line.results, c.folder);
     EXPECT_FALSE(line.help);
