@@ -329,6 +329,41 @@ bool ParseRealToken(std::string_view token, double& value) {
   return true;
 }
 
+// One pass over the characters: from_chars reads the mantissa and the
+// exponent and so finds the token's end; afterwards only what it takes and
+// the grammar does not is checked: the character after the token (32 or
+// less, inside the range), the first character (a digit or a point: no
+// second sign and no inf or nan), and the exponent range, read back from the
+// end. Every token it takes, ParseRealToken takes with the same value; a
+// value out of range and any token it does not take is left to the caller.
+const char* ScanRealToken(const char* first, const char* last, double& value) {
+  const char* mantissa = first;
+  bool negative = false;
+  if (mantissa < last && (*mantissa == '+' || *mantissa == '-')) negative = *mantissa++ == '-';
+  if (mantissa == last || !(IsDigit(*mantissa) || *mantissa == '.')) return nullptr;
+  double magnitude = 0.0;
+  const auto result = std::from_chars(mantissa, last, magnitude);
+  const char* const end = result.ptr;
+  if (result.ec != std::errc() || end == last || static_cast<unsigned char>(*end) > ' ')
+    return nullptr;
+  // The digits before the end belong to the exponent when an E (with or
+  // without a sign) stands before them; a sign within what from_chars took
+  // can only be the exponent's.
+  const char* digits = end;
+  while (digits > mantissa && IsDigit(digits[-1])) --digits;
+  const char* mark = digits;
+  const bool signedExponent = mark > mantissa && (mark[-1] == '+' || mark[-1] == '-');
+  if (signedExponent) --mark;
+  if (mark > mantissa && (mark[-1] == 'E' || mark[-1] == 'e')) {
+    long exponent = 0;
+    for (const char* d = digits; d < end; ++d)
+      exponent = std::min(exponent * 10 + (*d - '0'), 1000L);
+    if (exponent > kMaxTokenExponent) return nullptr;
+  }
+  value = negative ? -magnitude : magnitude;
+  return end;
+}
+
 bool ParseIntegerToken(std::string_view token, int16_t& value) {
   std::size_t i = 0;
   bool negative = false;

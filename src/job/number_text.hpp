@@ -78,6 +78,11 @@ std::string ReadTextLine(CharSource& source);
 // Parses one whole token; false when it is not a valid number of the grammar.
 bool ParseRealToken(std::string_view token, double& value);
 bool ParseIntegerToken(std::string_view token, int16_t& value);
+// The real token at the start of [first, last), read where it lies: when it
+// is valid and ends before last, stores its value and returns its end;
+// otherwise (invalid, running to last, or out of the range of reals) returns
+// nullptr and the token is to be read the usual way.
+const char* ScanRealToken(const char* first, const char* last, double& value);
 
 // The integer of a line typed as a colour answer: the whole line must be
 // blanks, an optional sign, then decimal digits or "$" and hexadecimal

@@ -356,7 +356,15 @@ bool TextFile::takeBufferedToken(Number& value, Parse parse) {
 double TextFile::readReal() {
   skipBlanks();
   double value = 0;
-  if (takeBufferedToken(value, ParseRealToken)) return value;
+  // A real that lies whole in the buffer is read in one pass; any other
+  // token is read again the usual way.
+  const char* const data = readBuffer_.data();
+  if (readPos_ < readEnd_) {
+    if (const char* end = ScanRealToken(data + readPos_, data + readEnd_, value)) {
+      readPos_ = static_cast<std::size_t>(end - data);
+      return value;
+    }
+  }
   return ReadRealToken(*this);
 }
 int16_t TextFile::readInteger() {
