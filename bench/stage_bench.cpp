@@ -5,7 +5,8 @@
 //   (b) the data pass writing loads.dat, as every run with a table does;
 //   (c) the table of residuals: loads.dat read back, the rows formatted and
 //       written to the screen.
-// Usage: bench_stages [rounds]   (default 41)
+// Usage: bench_stages [rounds [stage]]   (default 41 rounds, every stage;
+// a stage letter a, b or c times that stage alone, for a profiler)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +118,16 @@ int main(int argc, char** argv) {
                     {},
                     {}});
 
+  if (argc > 2) {
+    // One stage alone: the others are dropped before any timing.
+    const std::size_t only = static_cast<std::size_t>(argv[2][0] - 'a');
+    if (only >= stages.size()) {
+      std::fprintf(stderr, "no stage %s: a, b or c\n", argv[2]);
+      return 2;
+    }
+    Stage kept = stages[only];
+    stages.assign(1, kept);
+  }
   volatile double sink = 0;
   pass(1);  // loads.dat for the first table, and a warm start for every file
   for (int r = 0; r < rounds; ++r) {
@@ -153,8 +164,10 @@ int main(int argc, char** argv) {
   }
   // The limit is only a fair measure if it does the same work: its loads.dat
   // must be the program's, byte for byte.
-  std::printf("limit (b) writes the program's loads.dat byte for byte: %s\n",
-              ReadWhole(limitLoads) == ReadWhole(loads) ? "yes" : "NO");
+  const bool loadsWritten = argc <= 2 || argv[2][0] == 'b';
+  if (loadsWritten)
+    std::printf("limit (b) writes the program's loads.dat byte for byte: %s\n",
+                ReadWhole(limitLoads) == ReadWhole(loads) ? "yes" : "NO");
   std::printf("%s\n", met ? "every target met" : "a target is not met");
   return 0;
 }

@@ -88,7 +88,28 @@ void Screen::write(std::string_view text) {
   if (text.empty()) return;
   transcript_.append(text);
   atStreamLineStart_ = text.back() == kLineFeed;
-  for (char ch : text) putChar(ch);
+  const char* ch = text.data();
+  const char* const end = ch + text.size();
+  while (ch < end) {
+    // A run of printable characters that stops short of the window's last
+    // column moves the cursor along one row and wraps nothing, so it goes
+    // straight into that row's cells; the rest takes the rules one by one.
+    const std::ptrdiff_t room = std::min<std::ptrdiff_t>(end - ch, window_.right - cursorColumn_);
+    std::ptrdiff_t length = 0;
+    while (length < room && IsPrintable(ch[length])) ++length;
+    if (length == 0) {
+      putChar(*ch++);
+      continue;
+    }
+    Cell* target = line(cursorRow_).data() + (cursorColumn_ - 1);
+    Cell cell = attributes_;
+    for (std::ptrdiff_t k = 0; k < length; ++k) {
+      cell.ch = ch[k];
+      target[k] = cell;
+    }
+    cursorColumn_ += static_cast<int>(length);
+    ch += length;
+  }
 }
 
 void Screen::writeLine(std::string_view text) {

@@ -326,6 +326,13 @@ void TextFile::skipBlanks() {
     if (readPos_ == readEnd_ && !fillReadBuffer()) return;
     const char* const data = readBuffer_.data();
     std::size_t pos = readPos_;
+    // The fields of the program's files are right-aligned in blanks: eight
+    // blanks at a time first, then the rest one by one.
+    constexpr uint64_t kEightBlanks = 0x2020202020202020;
+    for (uint64_t word = 0; pos + sizeof word <= readEnd_; pos += sizeof word) {
+      std::memcpy(&word, data + pos, sizeof word);
+      if (word != kEightBlanks) break;
+    }
     while (pos < readEnd_) {
       const int ch = static_cast<unsigned char>(data[pos]);
       if (ch > ' ' || ch == kCtrlZ) {

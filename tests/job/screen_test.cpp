@@ -151,6 +151,48 @@ TEST(ScreenWindow, WritingWrapsAndScrollsInsideTheWindowOnly) {
   EXPECT_TRUE(screen.takeScrolledRows().empty());
 }
 
+TEST(ScreenWindow, TextUpToAndAcrossTheLastColumnOfANarrowWindow) {
+  struct Case {
+    const char* name;
+    int column, row;  // where the text starts, in the window
+    std::string text;
+    const char* rows[3];  // the window's three rows afterwards
+    int endColumn, endRow;
+  };
+  const Case cases[] = {
+      {"one short of the edge", 1, 1, "abcdefghi", {"abcdefghi ", "", ""}, 10, 1},
+      {"to the edge", 1, 1, "abcdefghij", {"abcdefghij", "", ""}, 1, 2},
+      {"one past the edge", 1, 1, "abcdefghijk", {"abcdefghij", "k", ""}, 2, 2},
+      {"two rows and a half",
+       1,
+       1,
+       "abcdefghijklmnopqrstuvwxy",
+       {"abcdefghij", "klmnopqrst", "uvwxy"},
+       6,
+       3},
+      {"a bell inside the text", 5, 1, "wxyz12", {"    wxyz12", "", ""}, 1, 2},
+      {"a backspace after a wrap", 9, 1, "ab\bc", {"        ab", "c", ""}, 2, 2},
+      {"CR inside the text", 3, 1, "abc\rde", {"deabc", "", ""}, 3, 1},
+      {"the last row scrolls", 1, 3, "abcdefghijklmno", {"", "abcdefghij", "klmno"}, 6, 3},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.setWindow(11, 5, 20, 7);  // 10 columns, 3 rows
+    screen.gotoXY(c.column, c.row);
+    screen.write(c.text);
+    for (int r = 0; r < 3; ++r) {
+      std::string inside = c.rows[r];
+      inside.resize(10, ' ');
+      EXPECT_EQ(screen.rowText(5 + r), std::string(10, ' ') + inside + std::string(60, ' '))
+          << c.name << ", row " << r + 1;
+    }
+    EXPECT_EQ(screen.rowText(4), std::string(80, ' ')) << c.name;
+    EXPECT_EQ(screen.rowText(8), std::string(80, ' ')) << c.name;
+    EXPECT_EQ(screen.cursorColumn(), c.endColumn) << c.name;
+    EXPECT_EQ(screen.cursorRow(), c.endRow) << c.name;
+  }
+}
+
 TEST(ScreenWindow, SixLinesFromRow17OfRows6To24ComeToStandOnRows18To23) {
   // The design dialogue's legend: a window of screen rows 6 to 24 cleared in
   // one colour, six lines written from its row 17; four of them scroll it.

@@ -86,7 +86,13 @@ struct Follower {
   const char* text;
   double next;
 };
-const Follower kFollowers[] = {{" 7\r\n", 7}, {"\t7", 7}, {"\r\n7", 7}, {"\x1a 7", 0}, {"", 0}};
+const Follower kFollowers[] = {{" 7\r\n", 7},
+                               {"\t7", 7},
+                               {"\r\n7", 7},
+                               {"\x1a 7", 0},
+                               {"", 0},
+                               {"                   \x1a 7", 0},
+                               {"          \t          \r\n                   7", 7}};
 
 constexpr std::size_t kBlock = 16384;
 
