@@ -33,10 +33,10 @@ bool PathHoldsControlCharacter(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string folder = regstep::fuzz::ScratchFolder();
-  const std::string path = folder + "/korval.cfg";
-  const std::string savedPath = folder + "/saved.cfg";
-  regstep::fuzz::WriteWholeFile(path, bytes);
+  const regstep::test::TempDir& folder = regstep::fuzz::Scratch();
+  const std::string path = folder.file("korval.cfg");
+  const std::string savedPath = folder.file("saved.cfg");
+  folder.write("korval.cfg", std::string(bytes));
 
   regstep::Configuration configuration;
   try {
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   regstep::SaveConfiguration(configuration, savedPath);
-  const std::string saved = regstep::fuzz::ReadWholeFile(savedPath);
+  const std::string saved = folder.read("saved.cfg");
   if (saved.size() != regstep::kConfigFileSize) Fail("a save of other than 330 bytes", saved);
   for (int record : {0, 1, 4, 9, 10}) {
     if (saved.compare(record * 30, 30, bytes.substr(record * 30, 30)) != 0) {

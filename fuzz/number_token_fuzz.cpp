@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "fuzz_support.hpp"
+#include "job/held_text.hpp"
 #include "job/number_text.hpp"
 #include "job/runtime_error.hpp"
 
-using regstep::fuzz::BytesSource;
 using regstep::fuzz::CheckNoNanOrInf;
 using regstep::fuzz::Fail;
 
@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte chooses integers or reals; the rest is the text.
   const bool integers = (data[0] & 1) != 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  BytesSource source(text);
+  // Read as a file's text is: a code 26 ends it.
+  regstep::HeldText source(std::string(text.substr(0, text.find(char{regstep::kCtrlZ}))),
+                           "fuzz input");
   std::string written;
   for (int token = 0; token < 64 && source.peek() != regstep::kEndOfInput; ++token) {
     try {

@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte is the record length n (1..50); the rest is the file.
   const int n = data[0] % regstep::kMaxValues + 1;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string path = regstep::fuzz::ScratchFolder() + "/records.dat";
-  const std::string copyPath = regstep::fuzz::ScratchFolder() + "/copy.dat";
-  regstep::fuzz::WriteWholeFile(path, bytes);
+  const regstep::test::TempDir& folder = regstep::fuzz::Scratch();
+  const std::string path = folder.file("records.dat");
+  const std::string copyPath = folder.file("copy.dat");
+  folder.write("records.dat", std::string(bytes));
 
   regstep::TextFile file(path);
   regstep::TextFile copy(copyPath);
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       regstep::ReadObservationRecord(again, n, values);
     } catch (const regstep::RuntimeError&) {
-      Fail("a written record does not read back", regstep::fuzz::ReadWholeFile(copyPath));
+      Fail("a written record does not read back", folder.read("copy.dat"));
     }
     for (int j = 0; j < n; ++j) {
       const double a = first[static_cast<size_t>(j)];

@@ -21,7 +21,6 @@
 
 using regstep::fuzz::CheckNoNanOrInf;
 using regstep::fuzz::Fail;
-using regstep::fuzz::ReadWholeFile;
 
 namespace {
 
@@ -71,26 +70,6 @@ void CheckSameStored(const regstep::StoredModel& a, const regstep::StoredModel& 
   }
 }
 
-// Keys from a string; the end of it is the end of keyboard input (161).
-class Keys : public regstep::Terminal {
- public:
-  explicit Keys(std::string keys) : keys_(std::move(keys)) {}
-  int readKey() override {
-    if (next_ >= keys_.size()) throw regstep::RuntimeError(regstep::kDeviceReadFault, "keyboard");
-    return static_cast<unsigned char>(keys_[next_++]);
-  }
-  void show(const regstep::Screen&) override {}
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-};
-
-class NoPrinter : public regstep::PrinterDevice {
- public:
-  void write(std::string_view) override {}
-};
-
 // The entries of a model that passed the check, on one record of values
 // (zeros, negatives and tiny values among them): an entry the domain check
 // lets through must give a finite value, as the data pass relies on that.
@@ -115,9 +94,9 @@ void ApplyEntries(const regstep::ControlCards& cards, std::string_view context) 
 // are the file's own text, so the listing is not searched for "nan".
 void Select(const std::string& modelPath, std::string_view bytes) {
   const int choice = bytes.empty() ? 1 : static_cast<signed char>(bytes.back()) % 70;
-  Keys keys(std::to_string(choice) + "\rx");
+  regstep::test::ScriptedTerminal keys(std::to_string(choice) + "\rx");
   regstep::Screen screen;
-  NoPrinter printer;
+  regstep::test::MemoryPrinter printer;
   regstep::Console console(screen, keys, printer);
   regstep::JobFiles files;
   files.modelFileName = modelPath;
@@ -137,10 +116,10 @@ void Select(const std::string& modelPath, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::string folder = regstep::fuzz::ScratchFolder();
-  const std::string modelPath = folder + "/model.dat";
-  const std::string copyPath = folder + "/copy.dat";
-  regstep::fuzz::WriteWholeFile(modelPath, bytes);
+  const regstep::test::TempDir& folder = regstep::fuzz::Scratch();
+  const std::string modelPath = folder.file("model.dat");
+  const std::string copyPath = folder.file("copy.dat");
+  folder.write("model.dat", std::string(bytes));
 
   int count = 0;
   try {
@@ -160,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       copy.openWrite();
       regstep::WriteStoredModel(copy, cards);
       copy.close();
-      const std::string written = ReadWholeFile(copyPath);
+      const std::string written = folder.read("copy.dat");
       CheckNoNanOrInf(written.substr(written.find('\n') + 1), "a written model");
       copy.openRead();
       regstep::ControlCards again;
@@ -201,20 +180,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.entry(2) = {regstep::kOpMoveInput, 1, 2, 0};
   model.FIN = 4.2;
   model.FOUT = 4.0;
-  regstep::TextFile work(folder + "/work.fil");
+  regstep::TextFile work(folder.file("work.fil"));
   try {
     if (regstep::StoreModel(model, modelPath, work)) return 0;
   } catch (const regstep::RuntimeError& error) {
     if (error.code() != regstep::kInvalidNumber) {
       Fail("store error " + std::to_string(error.code()), bytes);
     }
-    if (ReadWholeFile(modelPath) != bytes) Fail("a failed store changed model.dat", bytes);
+    if (folder.read("model.dat") != bytes) Fail("a failed store changed model.dat", bytes);
     return 0;
   }
   // Every model of the file is there again with its own text, and the new
   // one stands after them, or just before a last model whose text ends
   // before its last number; any text after the models follows, unchanged.
-  const std::string stored = ReadWholeFile(modelPath);
+  const std::string stored = folder.read("model.dat");
   regstep::TextFile file(modelPath);
   file.openRead();
   regstep::ModelFileContents after;
@@ -239,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   copy.openWrite();
   regstep::WriteStoredModel(copy, model);
   copy.close();
-  if (after.models[added].text != ReadWholeFile(copyPath)) {
+  if (after.models[added].text != folder.read("copy.dat")) {
     Fail("the stored model is not the one written", stored);
   }
   return 0;

@@ -26,11 +26,13 @@
 #include "job/text_file.hpp"
 #include "support/error_of.hpp"
 #include "support/session.hpp"
+#include "support/special_files.hpp"
 
 namespace regstep {
 namespace {
 
 using test::ErrorOf;
+using test::MakeFifo;
 using test::TempDir;
 
 // The number of a process that has ended: a child that exits at once and
@@ -114,9 +116,6 @@ struct Node {
   int readCode;  // the error of an open for reading (a socket cannot open)
 };
 
-bool MakeFifo(const std::string& path) {
-  return ::mkfifo(path.c_str(), 0644) == 0;
-}
 bool MakeFolder(const std::string& path) {
   return ::mkdir(path.c_str(), 0755) == 0;
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -18,6 +17,7 @@
 #include "engine/stepwise.hpp"
 #include "model/records.hpp"
 #include "support/session.hpp"
+#include "support/text_checks.hpp"
 
 namespace regstep {
 namespace {
@@ -305,19 +305,6 @@ TEST(EngineProperties, RandomModelsEndAgreeWithAnIndependentFitAndNeverPivotBelo
   EXPECT_GT(compared, kCases / 2);
 }
 
-// True when text holds "nan" or "inf" (any case) not joined to a letter.
-bool HasNanOrInf(const std::string& text) {
-  for (size_t i = 0; i + 3 <= text.size(); ++i) {
-    std::string w;
-    for (size_t j = 0; j < 3; ++j) w += static_cast<char>(std::tolower(text[i + j]));
-    if (w != "nan" && w != "inf") continue;
-    const bool before = i > 0 && std::isalpha(static_cast<unsigned char>(text[i - 1]));
-    const bool after = i + 3 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 3]));
-    if (!before && !after) return true;
-  }
-  return false;
-}
-
 TEST(EngineProperties, WholeRunsOnRandomDataPrintNoNanOrInf) {
   std::mt19937_64 random(20020315);
   constexpr int kRuns = 300;
@@ -360,9 +347,9 @@ TEST(EngineProperties, WholeRunsOnRandomDataPrintNoNanOrInf) {
                                                         "3\r");
     SCOPED_TRACE("run " + std::to_string(c));
     EXPECT_TRUE(result.status == 0 || result.status == 161) << result.transcript();
-    EXPECT_FALSE(HasNanOrInf(result.transcript())) << result.transcript();
-    EXPECT_FALSE(HasNanOrInf(result.printer)) << result.printer;
-    EXPECT_FALSE(HasNanOrInf(dir.read("loads.dat")));
+    EXPECT_FALSE(test::HasNanOrInf(result.transcript())) << result.transcript();
+    EXPECT_FALSE(test::HasNanOrInf(result.printer)) << result.printer;
+    EXPECT_FALSE(test::HasNanOrInf(dir.read("loads.dat")));
     clean += result.status == 0;
   }
   std::cout << "[ property ] " << kRuns << " whole runs, " << clean << " ended at End of Job\n";

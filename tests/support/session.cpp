@@ -22,8 +22,11 @@ int ScriptedTerminal::readKey() {
 
 void ScriptedTerminal::show(const Screen& screen) {
   transcript_ += screen.transcript();
-  last_ = screen;
-  screens_.push_back(screen);
+  if (kept_ == KeptScreens::kLast && !screens_.empty()) {
+    screens_.back() = screen;
+  } else {
+    screens_.push_back(screen);
+  }
 }
 
 namespace fs = std::filesystem;
@@ -132,12 +135,17 @@ WorkingDirectory::~WorkingDirectory() {
 
 SessionResult RunSession(const TempDir& dir, const std::string& keys, KeysFrom from,
                          ResultsRecorder* results) {
+  return RunSession(dir.path(), keys, from, results);
+}
+
+SessionResult RunSession(const std::string& folder, const std::string& keys, KeysFrom from,
+                         ResultsRecorder* results, KeptScreens kept) {
   SessionResult result;
-  result.terminal = ScriptedTerminal(keys);
+  result.terminal = ScriptedTerminal(keys, kept);
   MemoryPrinter printer;
   NoPauseClock clock;
   {
-    WorkingDirectory here(dir.path());
+    WorkingDirectory here(folder);
     result.status =
         RunProgram({result.terminal, printer, clock, from == KeysFrom::kPerson, results});
   }

@@ -12,24 +12,33 @@
 
 namespace regstep::test {
 
+// Which screens a ScriptedTerminal keeps: every one shown, for the tests
+// that look back over a dialogue, or the last alone, for long scripts (a
+// fuzzed session shows thousands).
+enum class KeptScreens { kEvery, kLast };
+
 // Keys from a script; "\r" is Enter. End of the script is a device read
 // fault (161), as at the end of piped keys. At every show() it keeps a copy
 // of the screen and the text written since.
 class ScriptedTerminal : public Terminal {
  public:
-  explicit ScriptedTerminal(std::string keys) : keys_(std::move(keys)) {}
+  explicit ScriptedTerminal(std::string keys, KeptScreens kept = KeptScreens::kEvery)
+      : keys_(std::move(keys)), kept_(kept) {}
   int readKey() override;
   void show(const Screen& screen) override;
 
-  const Screen& lastScreen() const { return last_; }
-  const std::vector<Screen>& screens() const { return screens_; }  // one per show()
-  const std::string& transcript() const { return transcript_; }    // everything written
+  // The screen of the last show(), or a blank one before the first.
+  const Screen& lastScreen() const { return screens_.empty() ? blank_ : screens_.back(); }
+  // One per show(), or the last alone (KeptScreens::kLast).
+  const std::vector<Screen>& screens() const { return screens_; }
+  const std::string& transcript() const { return transcript_; }  // everything written
   size_t keysLeft() const { return keys_.size() - next_; }
 
  private:
   std::string keys_;
   size_t next_ = 0;
-  Screen last_;
+  KeptScreens kept_;
+  Screen blank_;
   std::vector<Screen> screens_;
   std::string transcript_;
 };
@@ -119,6 +128,11 @@ enum class KeysFrom { kPipe, kPerson };
 // of its runs through `results` when given.
 SessionResult RunSession(const TempDir& dir, const std::string& keys,
                          KeysFrom from = KeysFrom::kPipe, ResultsRecorder* results = nullptr);
+// The same in any folder (one below a TempDir, say), keeping every screen
+// or the last alone.
+SessionResult RunSession(const std::string& folder, const std::string& keys,
+                         KeysFrom from = KeysFrom::kPipe, ResultsRecorder* results = nullptr,
+                         KeptScreens kept = KeptScreens::kEvery);
 
 // Trailing-blank-trimmed rows of a screen.
 std::vector<std::string> ScreenRows(const Screen& screen);

@@ -1,0 +1,19 @@
+// Files of other kinds than a regular file.
+#include "support/special_files.hpp"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace regstep::test {
+
+bool MakeFifo(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return false;
+#else
+  return ::mkfifo(path.c_str(), 0644) == 0;
+#endif
+}
+
+}  // namespace regstep::test

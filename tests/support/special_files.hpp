@@ -1,0 +1,13 @@
+// Files of other kinds than a regular file, for the tests and fuzz targets
+// that show the program's opens meeting them.
+#pragma once
+
+#include <string>
+
+namespace regstep::test {
+
+// Makes a FIFO at path; false when it cannot, or when the host has none in
+// its file system (Windows).
+bool MakeFifo(const std::string& path);
+
+}  // namespace regstep::test
