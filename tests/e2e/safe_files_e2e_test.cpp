@@ -4,7 +4,6 @@
 // ever (a FIFO without its partner, a device that never ends).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "e2e/process_rig.hpp"
 #include "support/session.hpp"
+#include "support/special_files.hpp"
 
 namespace regstep::e2e {
 namespace {
@@ -216,7 +216,7 @@ TEST(NoOpenWaits, AFifoOrAnEndlessDeviceGivesARunTimeError) {
     test::PrepareFolder(dir);
     if (c.fifo != nullptr) {
       std::remove(dir.file(c.fifo).c_str());
-      ASSERT_EQ(::mkfifo(dir.file(c.fifo).c_str(), 0644), 0) << c.name;
+      ASSERT_TRUE(test::MakeFifo(dir.file(c.fifo))) << c.name;
     }
     const PipedRun run = RunPiped(dir.path(), c.keys);
     EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out;
