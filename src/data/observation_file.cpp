@@ -59,13 +59,16 @@ std::string FormatObservationLine(const double* values, int n) {
   // value before it, making one malformed token: AppendFixedFigure keeps
   // them apart.
   std::string line;
-  line.reserve(static_cast<std::size_t>(std::max(n, 0)) * kFieldWidth);
+  line.reserve(static_cast<std::size_t>(std::max(n, 0)) * kFieldWidth + 2);  // and CR LF
   for (int i = 0; i < n; ++i) AppendFixedFigure(line, values[i], kFieldWidth, kDecimals);
   return line;
 }
 
 void WriteObservationRecord(TextFile& file, const double* values, int n) {
-  file.writeLine(FormatObservationLine(values, n));
+  // The record and its line end in one write.
+  std::string line = FormatObservationLine(values, n);
+  line += "\r\n";
+  file.write(line);
 }
 
 void WriteEndRecord(TextFile& file, int n) {

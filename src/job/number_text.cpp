@@ -170,10 +170,12 @@ bool AppendScaledFixed(std::string& line, double value, int width, int decimals)
   if (std::fabs(fraction - 0.5) <= kTieMargin) return false;
   uint64_t units = truncated + (fraction > 0.5 ? 1 : 0);
 
-  // The text is written backwards from the end of a buffer: d decimals, the
-  // point, the integer part (at least "0"), the sign.
-  char text[kMaxSignificant + 4];
-  char* first = text + sizeof text;
+  // The field is written backwards from the end of a buffer: d decimals, the
+  // point, the integer part (at least "0"), the sign, then the blanks that
+  // right-align it, and joins the line in one append.
+  char text[64];
+  char* const last = text + sizeof text;
+  char* first = last;
   for (int i = 0; i < decimals; ++i) {
     *--first = static_cast<char>('0' + units % 10);
     units /= 10;
@@ -184,9 +186,10 @@ bool AppendScaledFixed(std::string& line, double value, int width, int decimals)
     units /= 10;
   } while (units != 0);
   if (value < 0) *--first = '-';
-  const auto length = static_cast<int>(text + sizeof text - first);
-  if (length < width) line.append(static_cast<std::size_t>(width - length), ' ');
-  line.append(first, static_cast<std::size_t>(length));
+  const auto room = static_cast<int>(sizeof text);
+  if (width > room) line.append(static_cast<std::size_t>(width - room), ' ');
+  while (last - first < width && first > text) *--first = ' ';
+  line.append(first, last);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "job/file_host.hpp"
 #include "job/runtime_error.hpp"
@@ -23,9 +24,22 @@ namespace regstep::file_host {
 
 struct HostFile {
   std::FILE* stream;
+  // The stream's buffer, freed after the stream is closed.
+  std::unique_ptr<char[]> buffer;
 };
 
 namespace {
+
+// A whole file of the program is written in blocks of this size, not in the
+// stream's default of a few KiB: loads.dat of a large run is hundreds of KiB,
+// and every block is one call into the system.
+constexpr std::size_t kStreamBuffer = 65536;
+
+HostFile* Buffered(std::FILE* stream) {
+  auto* file = new HostFile{stream, std::make_unique<char[]>(kStreamBuffer)};
+  std::setvbuf(stream, file->buffer.get(), _IOFBF, kStreamBuffer);
+  return file;
+}
 
 // The program's number for the failure the host just reported, or for
 // fallback when the host left no errno.
@@ -99,7 +113,7 @@ HostFile* Open(const std::string& path, OpenMode mode, int& error) {
     return nullptr;
   }
   error = 0;
-  return new HostFile{stream};
+  return Buffered(stream);
 }
 
 HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
@@ -135,7 +149,7 @@ HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
   }
   error = 0;
   reason.clear();
-  return new HostFile{stream};
+  return Buffered(stream);
 }
 
 std::size_t Read(HostFile* file, void* buffer, std::size_t count, int& error) {

@@ -118,6 +118,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{12345.678, 3, 1, "12345.7"}, FixedCase{-5, 1, 2, "-5.00"}),
     FixedName);
 
+// Fields wider than any number's text are filled with blanks on the left,
+// whatever their width, also when appended to a line.
+TEST(FixedFormWideField, IsBlanksThenTheFigure) {
+  const struct {
+    double value;
+    int width, decimals;
+    std::string figure;
+  } cases[] = {{2.5, 23, 1, "2.5"},           {-1.25, 63, 2, "-1.25"}, {3, 64, 0, "3"},
+               {123.4567, 65, 4, "123.4567"}, {0.5, 100, 0, "1"},      {-2.675, 200, 2, "-2.68"}};
+  for (const auto& c : cases) {
+    const std::string field = std::string(c.width - c.figure.size(), ' ') + c.figure;
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), field) << c.width;
+    std::string line = "x";
+    AppendFixed(line, c.value, c.width, c.decimals);
+    EXPECT_EQ(line, "x" + field) << c.width;
+  }
+}
+
 struct ScientificCase {
   double value;
   int width;
