@@ -11,6 +11,7 @@
 #include "engine/data_pass.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -41,11 +42,21 @@ std::string FailureLine(int record, int entryNumber, const std::string& mnemonic
          ": no regression is possible.";
 }
 
+std::array<bool, kMaxTransformations> EntriesInStorage(const ControlCards& cards, int ntran) {
+  std::array<bool, kMaxTransformations> in{};
+  for (int k = 1; k <= ntran; ++k)
+    in[static_cast<std::size_t>(k - 1)] = AppliesInStorage(cards.entry(k));
+  return in;
+}
+
 struct Pass {
   DataPassContext& c;
   const MnemonicTable mnemonics = BuildMnemonicTable();
   int ntran = Clamp(c.cards.NTRAN, 0, kMaxTransformations);
   int nv = Clamp(c.cards.NV, 0, kMaxRegressionVars);
+  // Which entries are operators with every number inside the storage: the
+  // same for every record, so known before the first.
+  std::array<bool, kMaxTransformations> inStorage = EntriesInStorage(c.cards, ntran);
 
   std::string mnemonic(int code) const {
     if (IsOperator(code)) return mnemonics.text(code);
@@ -65,7 +76,10 @@ struct Pass {
           entry.oldVariable <= kMaxValues &&
           std::fabs(c.input.R(entry.oldVariable)) < kZeroSetLimit)
         return Outcome::kDropped;
-      if (auto problem = ApplyCheckedTransformation(entry, c.input, c.model, c.cards)) {
+      const Refusal problem = inStorage[static_cast<std::size_t>(k - 1)]
+                                  ? ApplyTransformationInStorage(entry, c.input, c.model, c.cards)
+                                  : ApplyCheckedTransformation(entry, c.input, c.model, c.cards);
+      if (problem) {
         failure = FailureLine(record, k, mnemonic(entry.code), *problem);
         return Outcome::kFailed;
       }

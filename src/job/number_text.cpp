@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "job/runtime_error.hpp"
@@ -161,6 +162,12 @@ constexpr double kLargestScaled = 99999999999.0;  // 1e11 - 1
 constexpr double kPowerOfTen[kMaxSignificant + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,
                                                      1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
 
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 bool AppendScaledFixed(std::string& line, double value, int width, int decimals) {
   if (decimals > kMaxSignificant) return false;
   const double scaled = std::fabs(value) * kPowerOfTen[decimals];
@@ -176,19 +183,39 @@ bool AppendScaledFixed(std::string& line, double value, int width, int decimals)
   char text[64];
   char* const last = text + sizeof text;
   char* first = last;
-  for (int i = 0; i < decimals; ++i) {
+  // The decimals two digits at a time while two or more are left, then the
+  // integer part the same way.
+  int left = decimals;
+  for (; left >= 2; left -= 2) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (units % 100), 2);
+    units /= 100;
+  }
+  if (left == 1) {
     *--first = static_cast<char>('0' + units % 10);
     units /= 10;
   }
   if (decimals > 0) *--first = '.';
-  do {
-    *--first = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units != 0);
+  while (units >= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (units % 100), 2);
+    units /= 100;
+  }
+  if (units >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * units, 2);
+  } else {
+    *--first = static_cast<char>('0' + units);
+  }
   if (value < 0) *--first = '-';
-  const auto room = static_cast<int>(sizeof text);
-  if (width > room) line.append(static_cast<std::size_t>(width - room), ' ');
-  while (last - first < width && first > text) *--first = ' ';
+  const std::ptrdiff_t room = first - text;
+  const std::ptrdiff_t blanks = width - (last - first);
+  if (blanks > room) line.append(static_cast<std::size_t>(blanks - room), ' ');
+  if (blanks > 0) {
+    const std::ptrdiff_t here = std::min(blanks, room);
+    first -= here;
+    std::memset(first, ' ', static_cast<std::size_t>(here));
+  }
   line.append(first, last);
   return true;
 }

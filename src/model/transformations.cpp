@@ -152,6 +152,15 @@ Refusal ApplyCheckedTransformation(const Transformation& entry, const InputRecor
                                    ModelRecord& model, const ControlCards& cards) {
   if (!IsOperator(entry.code)) return std::nullopt;
   if (auto error = StorageError(entry)) return error;
+  return ApplyTransformationInStorage(entry, input, model, cards);
+}
+
+bool AppliesInStorage(const Transformation& entry) {
+  return IsOperator(entry.code) && !FirstOperandOutside(entry, kMaxValues);
+}
+
+Refusal ApplyTransformationInStorage(const Transformation& entry, const InputRecord& input,
+                                     ModelRecord& model, const ControlCards& cards) {
   if (auto error = OperandError(entry, model, cards)) return error;
   double result = Compute(entry, input, model, cards);
   if (!std::isfinite(result)) return std::string(kBeyondRange);

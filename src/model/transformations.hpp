@@ -50,4 +50,13 @@ Refusal TransformationDomainError(const Transformation& entry, const InputRecord
 Refusal ApplyCheckedTransformation(const Transformation& entry, const InputRecord& input,
                                    ModelRecord& model, const ControlCards& cards);
 
+// True when the entry is an operator whose variable, position and constant
+// numbers all lie inside the storage. That depends on the entry alone, so the
+// data pass asks it once per pass, not once per record.
+bool AppliesInStorage(const Transformation& entry);
+// ApplyCheckedTransformation for an entry of which AppliesInStorage holds:
+// the same answer and the same stored values, without the storage check.
+Refusal ApplyTransformationInStorage(const Transformation& entry, const InputRecord& input,
+                                     ModelRecord& model, const ControlCards& cards);
+
 }  // namespace regstep

@@ -231,6 +231,18 @@ TEST(TransformationDomainError, EachKind) {
         << c.name;
     const ModelRecord& want = c.expected ? v.model : applied.model;
     EXPECT_EQ(checked.model.values, want.values) << c.name;
+    // Storage refusals ("uses ...") and unknown codes are known from the entry
+    // alone; every other entry gives the same answer and stores the same
+    // values without the storage check.
+    const bool storageRefused = c.expected && c.expected->rfind("uses ", 0) == 0;
+    EXPECT_EQ(AppliesInStorage(c.entry), IsOperator(c.entry.code) && !storageRefused) << c.name;
+    if (!AppliesInStorage(c.entry)) continue;
+    Values inStorage = v;
+    EXPECT_EQ(
+        ApplyTransformationInStorage(c.entry, inStorage.input, inStorage.model, inStorage.cards),
+        c.expected)
+        << c.name;
+    EXPECT_EQ(inStorage.model.values, want.values) << c.name;
   }
 }
 
