@@ -34,13 +34,12 @@ bool PathHoldsControlCharacter(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const regstep::test::TempDir& folder = regstep::fuzz::Scratch();
-  const std::string path = folder.file("korval.cfg");
-  const std::string savedPath = folder.file("saved.cfg");
+  const regstep::ProgramFolder in(folder.path());
   folder.write("korval.cfg", std::string(bytes));
 
   regstep::Configuration configuration;
   try {
-    configuration = regstep::LoadConfiguration(path);
+    configuration = regstep::LoadConfiguration(in);
   } catch (const regstep::RuntimeError& error) {
     const bool refusedPath = size >= regstep::kConfigFileSize &&
                              error.code() == regstep::kPathNotFound &&
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("a path longer than 29 characters", bytes);
   }
 
-  regstep::SaveConfiguration(configuration, savedPath);
+  regstep::SaveConfiguration(configuration, in, "saved.cfg");
   const std::string saved = folder.read("saved.cfg");
   if (saved.size() != regstep::kConfigFileSize) Fail("a save of other than 330 bytes", saved);
   for (int record : {0, 1, 4, 9, 10}) {
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("reserved record " + std::to_string(record + 1) + " changed", saved);
     }
   }
-  const regstep::Configuration again = regstep::LoadConfiguration(savedPath);
+  const regstep::Configuration again = regstep::LoadConfiguration(in, "saved.cfg");
   if (again.dataPath != configuration.dataPath || again.workPath != configuration.workPath ||
       again.colourMonitor != configuration.colourMonitor ||
       again.foreground != configuration.foreground ||

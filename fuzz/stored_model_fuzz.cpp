@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.FOUT = 4.0;
   regstep::TextFile work(folder.file("work.fil"));
   try {
-    if (regstep::StoreModel(model, modelPath, work)) return 0;
+    if (regstep::StoreModel(model, regstep::ProgramFolder(), modelPath, work)) return 0;
   } catch (const regstep::RuntimeError& error) {
     if (error.code() != regstep::kInvalidNumber) {
       Fail("store error " + std::to_string(error.code()), bytes);

@@ -1,6 +1,7 @@
 // regstep: reads the command line; unless it asks for help, the version or
 // a new working folder, builds the host terminal, the printer and the clock,
-// runs the program in the current directory and returns its status.
+// runs the program with the current directory as its folder and returns its
+// status.
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "app/working_folder.hpp"
+#include "job/program_folder.hpp"
 #include "job/runtime_error.hpp"
 #include "job/screen.hpp"
 #include "platform/host.hpp"
@@ -34,21 +36,23 @@ int ReportStartFailure(regstep::Terminal& terminal, const regstep::RuntimeError&
   return error.code();
 }
 
-int RunSession(regstep::ResultsRecorder* results) {
+int RunSession(const regstep::ProgramFolder& folder, regstep::ResultsRecorder* results) {
   regstep::HostTerminal terminal;
   std::optional<regstep::HostPrinter> printer;
   try {
-    printer.emplace();
+    printer.emplace(folder);
   } catch (const regstep::RuntimeError& error) {
     return ReportStartFailure(terminal, error);
   }
   regstep::SystemClock clock;
   // The title pause is for a person; piped keys do not wait for it.
-  return regstep::RunProgram({terminal, *printer, clock, terminal.keysFromPerson(), results});
+  return regstep::RunProgram(
+      {terminal, *printer, clock, terminal.keysFromPerson(), results, folder});
 }
 
 // What the command line asked for; nullopt: a session.
-std::optional<int> RunCommand(const regstep::CommandLine& line) {
+std::optional<int> RunCommand(const regstep::CommandLine& line,
+                              const regstep::ProgramFolder& folder) {
   if (line.error) {
     std::cerr << *line.error << '\n';
     return regstep::kBadCommandLineStatus;
@@ -61,7 +65,7 @@ std::optional<int> RunCommand(const regstep::CommandLine& line) {
     std::cout << regstep::VersionText();
     return 0;
   }
-  if (line.init) return regstep::LayWorkingFolder(std::cout, std::cerr);
+  if (line.init) return regstep::LayWorkingFolder(folder, std::cout, std::cerr);
   // A results folder that cannot be made or written is refused before the
   // session starts, with nothing else touched.
   if (line.results) {
@@ -79,10 +83,13 @@ int main(int argc, char** argv) {
   if (const int status = regstep::SecureStandardDescriptors(); status != 0) return status;
   try {
     const auto line = regstep::ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
-    if (const std::optional<int> status = RunCommand(line)) return *status;
-    if (!line.results) return RunSession(nullptr);
+    // The program works in the current directory: the empty folder, so
+    // every name goes to the host as it stands.
+    const regstep::ProgramFolder here;
+    if (const std::optional<int> status = RunCommand(line, here)) return *status;
+    if (!line.results) return RunSession(here, nullptr);
     regstep::ResultsRecorder results(*line.results);
-    return RunSession(&results);
+    return RunSession(here, &results);
   } catch (const std::exception& fault) {
     // The terminal has been handed back by now.
     std::fprintf(stderr, "regstep: internal fault: %s\n", fault.what());

@@ -23,7 +23,9 @@ JobServices WireServices(ProgramState& state, Console& console, ResultsRecorder*
   services.keyboardEntry = [&] { KeyboardEntry(console, state.files); };
   services.listObservationFile = [&] { ListObservationFile(console, state.files); };
   services.correctOneRecord = [&] { CorrectOneRecord(console, state.files); };
-  services.configurationDialogue = [&] { ConfigurationDialogue(state.configuration, console); };
+  services.configurationDialogue = [&] {
+    ConfigurationDialogue(state.configuration, console, state.files.folder);
+  };
   services.modelMenu = [&] {
     return ModelMenu(
         ModelContext{state.cards, console, state.files, state.configuration, state.mnemonics});
@@ -64,6 +66,7 @@ int RunProgram(ProgramHost host) {
     state->mnemonics = BuildMnemonicTable();
     state->options.residualTable = -1;
     state->options.printerCopy = 0;
+    state->files.folder = host.folder;
     JobServices services = WireServices(*state, console, host.results);
     RunJobControl(JobControlState{state->configuration, state->options, state->files}, console,
                   host.clock, host.keysFromPerson, services);

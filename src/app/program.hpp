@@ -7,6 +7,7 @@
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
 #include "job/printer.hpp"
+#include "job/program_folder.hpp"
 #include "job/terminal.hpp"
 #include "model/control_cards.hpp"
 #include "model/records.hpp"
@@ -35,6 +36,9 @@ struct ProgramHost {
   bool keysFromPerson = true;
   // Writes every run's results as files; none: nothing is written.
   ResultsRecorder* results = nullptr;
+  // Where korval.cfg and the job's files are found; by default the current
+  // directory.
+  ProgramFolder folder;
 };
 
 // The line after the run-time error of a missing korval.cfg.
@@ -42,7 +46,7 @@ constexpr const char* kMakeConfigurationAdvice =
     "There is no korval.cfg here; regstep --init makes a working folder.";
 
 // Runs the program from start-up to End of Job or a run-time error, in the
-// current directory. Returns the exit status: 0, or the error number.
+// host's folder. Returns the exit status: 0, or the error number.
 int RunProgram(ProgramHost host);
 
 }  // namespace regstep

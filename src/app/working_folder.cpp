@@ -33,9 +33,9 @@ Configuration ReadableConfiguration() {
 
 // A name is free when it names nothing; a file, a folder, a link or an
 // entry that cannot be looked at is there and is not overwritten.
-bool NameIsFree(const std::string& name) {
+bool NameIsFree(const ProgramFolder& folder, const std::string& name) {
   file_host::FileStatus status;
-  return file_host::StatusOf(HostPath(name), status) == 0 &&
+  return file_host::StatusOf(folder.hostPathOf(name), status) == 0 &&
          status.kind == file_host::FileKind::kMissing;
 }
 
@@ -45,22 +45,22 @@ constexpr int kEndRecordValues = 2;
 
 // Writes the four files in the order LayWorkingFolder names them; *written
 // counts those made so far.
-void WriteFiles(int* written) {
-  SaveConfiguration(ReadableConfiguration(), kConfigFileName);
+void WriteFiles(const ProgramFolder& folder, int* written) {
+  SaveConfiguration(ReadableConfiguration(), folder);
   ++*written;
 
-  TextFile observations(kObservationFile);
+  TextFile observations(folder, kObservationFile);
   observations.openWrite();
   ++*written;  // from its opening on, the file is there
   WriteEndRecord(observations, kEndRecordValues);
   observations.close();
 
-  TextFile transformed(kTransformedFile);
+  TextFile transformed(folder, kTransformedFile);
   transformed.openWrite();
   ++*written;
   transformed.close();
 
-  TextFile models(kModelFile);
+  TextFile models(folder, kModelFile);
   models.openWrite();
   ++*written;
   WriteStoredModelCount(models, 0);
@@ -69,24 +69,24 @@ void WriteFiles(int* written) {
 
 }  // namespace
 
-int LayWorkingFolder(std::ostream& out, std::ostream& err) {
+int LayWorkingFolder(const ProgramFolder& folder, std::ostream& out, std::ostream& err) {
   const std::array<const char*, 4> names = {kConfigFileName, kObservationFile, kTransformedFile,
                                             kModelFile};
   // Every name is checked before any file is written, so a refusal leaves
   // the folder as it was.
   for (const char* name : names) {
-    if (!NameIsFree(name)) {
+    if (!NameIsFree(folder, name)) {
       err << "regstep: " << name << " exists here; --init writes nothing over it\n";
       return kRefusedStatus;
     }
   }
   int written = 0;
   try {
-    WriteFiles(&written);
+    WriteFiles(folder, &written);
   } catch (const RuntimeError& error) {
     // None of the files was there before: a failure takes back those made,
     // so the folder is left as it was and --init can be run again.
-    for (int i = 0; i < written; ++i) file_host::Remove(HostPath(names[i]));
+    for (int i = 0; i < written; ++i) file_host::Remove(folder.hostPathOf(names[i]));
     err << RuntimeErrorLine(error) << "\n";
     return error.code();
   }

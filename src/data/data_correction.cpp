@@ -265,7 +265,7 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
   // The reader of the old file lets go of it before it is replaced: a host
   // may refuse to replace a file that is still open (Windows does).
   observations.close();
-  TextFile output(files.presetObservationFileName);
+  TextFile output(files.folder, files.presetObservationFileName);
   output.openReplace();
   output.write(ReadWholeText(work));
   output.commit();

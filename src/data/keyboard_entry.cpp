@@ -77,7 +77,7 @@ void KeyboardEntry(Console& console, JobFiles& files) {
   console.blankLine();
   console.promptLine(" Enter data -" + FormatInteger(counts.n, 4) + "  numbers per line");
 
-  TextFile output(files.presetObservationFileName);
+  TextFile output(files.folder, files.presetObservationFileName);
   output.openReplace();
   RecordValues values{};
   bool endTyped = false;

@@ -65,8 +65,8 @@ bool ReplaceUnreadableColours(Configuration& configuration) {
   return true;
 }
 
-Configuration LoadConfiguration(const std::string& fileName) {
-  TextFile file(fileName);
+Configuration LoadConfiguration(const ProgramFolder& folder, const std::string& fileName) {
+  TextFile file(folder, fileName);
   try {
     file.openRead();
   } catch (const RuntimeError& error) {
@@ -103,7 +103,8 @@ Configuration LoadConfiguration(const std::string& fileName) {
   return configuration;
 }
 
-void SaveConfiguration(const Configuration& configuration, const std::string& fileName) {
+void SaveConfiguration(const Configuration& configuration, const ProgramFolder& folder,
+                       const std::string& fileName) {
   std::array<ConfigRecord, kConfigRecordCount + 1> records{};  // records[1..11]
   for (std::size_t i = 0; i < kReservedRecords.size(); ++i) {
     records[kReservedRecords[i]] = configuration.reserved[i];
@@ -124,7 +125,7 @@ void SaveConfiguration(const Configuration& configuration, const std::string& fi
   }
   // Written beside the old file and renamed over it, so a failed save leaves
   // the previous configuration whole.
-  TextFile file(fileName);
+  TextFile file(folder, fileName);
   file.openReplace();
   file.write(bytes);
   file.commit();

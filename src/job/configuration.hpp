@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "job/program_folder.hpp"
 #include "job/runtime_error.hpp"
 
 namespace regstep {
@@ -46,11 +47,12 @@ class MissingConfiguration : public RuntimeError {
   using RuntimeError::RuntimeError;
 };
 
-// Reads the 11 records of fileName. Missing: MissingConfiguration (2);
-// shorter than 330 bytes: 100 at the record that cannot be read whole.
-Configuration LoadConfiguration(const std::string& fileName = kConfigFileName);
+// Reads the 11 records of fileName in folder. Missing: MissingConfiguration
+// (2); shorter than 330 bytes: 100 at the record that cannot be read whole.
+Configuration LoadConfiguration(const ProgramFolder& folder,
+                                const std::string& fileName = kConfigFileName);
 // Writes exactly 330 bytes, replacing the file atomically.
-void SaveConfiguration(const Configuration& configuration,
+void SaveConfiguration(const Configuration& configuration, const ProgramFolder& folder,
                        const std::string& fileName = kConfigFileName);
 
 }  // namespace regstep

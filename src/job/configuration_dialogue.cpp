@@ -127,10 +127,11 @@ std::string AskPath(Console& console, const std::string& prompt, const std::stri
 
 }  // namespace
 
-void ConfigurationDialogue(Configuration& configuration, Console& console) {
+void ConfigurationDialogue(Configuration& configuration, Console& console,
+                           const ProgramFolder& folder) {
   console.clearWindow();
   // The dialogue starts from the file's values, reserved records included.
-  Configuration edited = LoadConfiguration();
+  Configuration edited = LoadConfiguration(folder);
   edited.colourMonitor = AskMonitor(console, edited.colourMonitor);
   if (edited.colourMonitor == 1) AskColours(console, edited);
   edited.dataPath =
@@ -138,7 +139,7 @@ void ConfigurationDialogue(Configuration& configuration, Console& console) {
   edited.workPath =
       AskPath(console, "Enter path (disk/dir) for work files   [", "] :  ", edited.workPath);
   console.clearWindow();
-  SaveConfiguration(edited);
+  SaveConfiguration(edited, folder);
   configuration = edited;
   // A monochrome answer keeps the stored colours, read or not: the program
   // draws in its default colours when they cannot be read.

@@ -71,6 +71,12 @@ std::string ResolveLinks(const std::string& path);
 // The permission bits a plainly created file would get here.
 unsigned NewFileMode();
 
+// The host path that path names when it is taken from folder rather than
+// from the current directory: an absolute path stands as it is, a relative
+// one goes under folder. An empty folder is the current directory: path
+// itself, whatever it holds. An empty path names nothing and stays empty.
+std::string PathInFolder(const std::string& folder, const std::string& path);
+
 // Puts the file from in place of the file to in one step: a reader sees
 // the old file or the new one, never a mix or none.
 int Replace(const std::string& from, const std::string& to);

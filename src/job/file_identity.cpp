@@ -5,19 +5,17 @@
 #include <filesystem>
 #include <system_error>
 
-#include "job/text_file.hpp"
-
 namespace regstep {
 
-bool NothingNamed(const std::string& name) {
+bool NothingNamed(const ProgramFolder& folder, const std::string& name) {
   std::error_code error;
-  const auto status = std::filesystem::status(HostPath(name), error);
+  const auto status = std::filesystem::status(folder.hostPathOf(name), error);
   return status.type() == std::filesystem::file_type::not_found;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameFile(const ProgramFolder& folder, const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(HostPath(a), HostPath(b), error) && !error;
+  return std::filesystem::equivalent(folder.hostPathOf(a), folder.hostPathOf(b), error) && !error;
 }
 
 }  // namespace regstep

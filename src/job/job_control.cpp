@@ -75,7 +75,7 @@ constexpr const char* kEntryIntoLoads =
 // empty).
 bool RefusedAsLoads(Console& console, const JobFiles& files, const std::string& name,
                     const char* refusal, bool endLineFirst = false) {
-  if (!SameFile(name, files.transformedFileName)) return false;
+  if (!SameFile(files.folder, name, files.transformedFileName)) return false;
   if (endLineFirst) console.writeLine();
   console.writeLine(refusal);
   return true;
@@ -101,7 +101,7 @@ void AskDataFile(Console& console, JobFiles& files) {
   } while (RefusedAsLoads(console, files, name, kDataFileIsLoads));
   files.observationFileName = name;
   files.observationFile.close();
-  files.observationFile.setName(files.observationFileName);
+  files.observationFile.setName(files.folder, files.observationFileName);
   files.observationFile.openRead();
 }
 
@@ -198,9 +198,9 @@ void OpenJobFiles(const Configuration& configuration, JobFiles& files) {
   files.transformedFileName = configuration.dataPath + "loads.dat";
   files.modelFileName = configuration.dataPath + "model.dat";
 
-  files.workFile.setName(files.workFileName);
-  files.observationFile.setName(files.observationFileName);
-  files.transformedFile.setName(files.transformedFileName);
+  files.workFile.setName(files.folder, files.workFileName);
+  files.observationFile.setName(files.folder, files.observationFileName);
+  files.transformedFile.setName(files.folder, files.transformedFileName);
   files.workFile.openWrite();
   files.observationFile.openRead();
   files.transformedFile.openRead();
@@ -217,11 +217,13 @@ void RunJobControl(JobControlState state, Console& console, Clock& clock, bool t
                    const JobServices& services) {
   // Temporaries left by a writer that was killed, crashed or lost its power
   // are removed before anything is read: those beside korval.cfg first, then
-  // those of the data and work folders it names.
-  RemoveDeadTemporaries("");
-  state.configuration = LoadConfiguration();
-  RemoveDeadTemporaries(FolderOf(HostPath(state.configuration.dataPath)));
-  RemoveDeadTemporaries(FolderOf(HostPath(state.configuration.workPath)));
+  // those of the data and work folders it names (where spare.dat and
+  // work.fil are).
+  const ProgramFolder& folder = state.files.folder;
+  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(kConfigFileName)));
+  state.configuration = LoadConfiguration(folder);
+  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(state.configuration.dataPath + "spare.dat")));
+  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(state.configuration.workPath + "work.fil")));
   // A file whose colours cannot be read still loads: the program draws in
   // its default colours, so the user can reach the dialogue to mend them.
   const bool defaultColours = ReplaceUnreadableColours(state.configuration);

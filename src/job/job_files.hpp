@@ -3,11 +3,14 @@
 
 #include <string>
 
+#include "job/program_folder.hpp"
 #include "job/text_file.hpp"
 
 namespace regstep {
 
 struct JobFiles {
+  // Where the names below are found when they are relative.
+  ProgramFolder folder;
   std::string workFileName;         // work path + "work.fil"
   std::string observationFileName;  // data path + "spare.dat", or the typed name
   std::string transformedFileName;  // data path + "loads.dat"

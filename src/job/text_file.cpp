@@ -99,6 +99,9 @@ std::string HostPath(const std::string& name) {
 
 TextFile::TextFile(std::string name) : name_(std::move(name)) {}
 
+TextFile::TextFile(ProgramFolder folder, std::string name)
+    : name_(std::move(name)), folder_(std::move(folder)) {}
+
 TextFile::~TextFile() {
   closeQuietly();
 }
@@ -106,6 +109,11 @@ TextFile::~TextFile() {
 void TextFile::setName(std::string name) {
   closeQuietly();
   name_ = std::move(name);
+}
+
+void TextFile::setName(ProgramFolder folder, std::string name) {
+  setName(std::move(name));
+  folder_ = std::move(folder);
 }
 
 std::string TextFile::sourceName() const {
@@ -136,7 +144,7 @@ void TextFile::refuseControlCharacters() const {
 void TextFile::openRead() {
   closeQuietly();
   refuseControlCharacters();
-  const std::string path = HostPath(name_);
+  const std::string path = folder_.hostPathOf(name_);
   int error = 0;
   HostFile* file = HostOpen(path, file_host::OpenMode::kRead, error);
   if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
@@ -155,7 +163,7 @@ void TextFile::openRead() {
 void TextFile::openWrite() {
   closeQuietly();
   refuseControlCharacters();
-  const std::string path = HostPath(name_);
+  const std::string path = folder_.hostPathOf(name_);
   int error = 0;
   HostFile* file = HostOpen(path, file_host::OpenMode::kWrite, error);
   if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
@@ -183,7 +191,7 @@ std::string TemporaryFailure(int code, const std::string& temp, const std::strin
 void TextFile::openReplace() {
   closeQuietly();
   refuseControlCharacters();
-  const std::string path = HostPath(name_);
+  const std::string path = folder_.hostPathOf(name_);
   file_host::FileStatus like;
   like.mode = file_host::NewFileMode();
   std::string target = path;

@@ -4,7 +4,8 @@
 // throws RuntimeError naming the operation and the file.
 //
 // Names are kept as stored (built by plain concatenation); only when a name is
-// handed to the host is "\" mapped to "/".
+// handed to the host is "\" mapped to "/", and a relative name taken from the
+// program's folder.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "job/char_source.hpp"
 #include "job/file_host.hpp"
+#include "job/program_folder.hpp"
 
 namespace regstep {
 
@@ -27,12 +29,17 @@ bool HoldsControlCharacter(std::string_view name);
 class TextFile : public CharSource {
  public:
   TextFile() = default;
+  // A name as the host takes it from the current directory.
   explicit TextFile(std::string name);
+  // A name found in the program's folder.
+  TextFile(ProgramFolder folder, std::string name);
   ~TextFile() override;
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
+  // A new name (closing the file): in the same folder, or in folder.
   void setName(std::string name);
+  void setName(ProgramFolder folder, std::string name);
   const std::string& name() const { return name_; }
   bool isOpen() const { return file_ != nullptr; }
 
@@ -94,6 +101,7 @@ class TextFile : public CharSource {
   template <typename Number, typename Parse>
   bool takeBufferedToken(Number& value, Parse parse);
   std::string name_;
+  ProgramFolder folder_;
   std::string tempPath_;    // set while a replacing write is in progress
   std::string targetPath_;  // host path the replacement is renamed to
   file_host::HostFile* file_ = nullptr;

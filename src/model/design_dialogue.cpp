@@ -354,8 +354,8 @@ void DesignDialogue(ModelContext context) {
   console.write(kStorePrompt);
   if (console.askYesDefaultNo()) {
     bool createdStore = false;
-    if (const Refusal refusal =
-            StoreModel(cards, context.files.modelFileName, context.files.workFile, &createdStore)) {
+    if (const Refusal refusal = StoreModel(cards, context.files.folder, context.files.modelFileName,
+                                           context.files.workFile, &createdStore)) {
       console.writeLine();
       console.writeLine(*refusal);
       console.waitForKey();

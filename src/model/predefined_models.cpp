@@ -154,7 +154,7 @@ std::string Refused(const std::string& why) {
 std::string WriteWorkFile(JobFiles& files, const std::string& title,
                           const std::vector<std::string>& lines, bool titleLineEnd) {
   TextFile& work = files.workFile;
-  if (work.name().empty()) work.setName(files.workFileName);
+  if (work.name().empty()) work.setName(files.folder, files.workFileName);
   work.openWrite();
   if (titleLineEnd)
     work.writeLine(title);

@@ -164,17 +164,17 @@ void WriteStoredModelCount(TextFile& file, int count) {
   file.writeLine(FormatInteger(count, 4));
 }
 
-Refusal StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
-                   bool* createdStore) {
+Refusal StoreModel(const ControlCards& cards, const ProgramFolder& folder,
+                   const std::string& modelFileName, TextFile& workFile, bool* createdStore) {
   // A model file that is not there is an empty store: the model just
   // designed would otherwise be lost with a run-time error. A file that is
   // there but cannot be read still ends the program, untouched.
-  const bool newStore = NothingNamed(modelFileName);
+  const bool newStore = NothingNamed(folder, modelFileName);
   if (createdStore) *createdStore = newStore;
   workFile.openWrite();
   ModelFileContents contents;
   if (!newStore) {
-    TextFile modelFile(modelFileName);
+    TextFile modelFile(folder, modelFileName);
     modelFile.openRead();
     // Every model the file holds is copied, whatever its count line says: a
     // count below 0 or above the models there would drop them or add empty
@@ -207,7 +207,7 @@ Refusal StoreModel(const ControlCards& cards, const std::string& modelFileName, 
 
   workFile.openRead();
   const std::string models = ReadWholeText(workFile);
-  TextFile replacement(modelFileName);
+  TextFile replacement(folder, modelFileName);
   replacement.openReplace();
   WriteStoredModelCount(replacement, count);
   replacement.write(models);
@@ -217,7 +217,7 @@ Refusal StoreModel(const ControlCards& cards, const std::string& modelFileName, 
 
 bool SelectStoredModel(ModelContext context) {
   Console& console = context.console;
-  TextFile modelFile(context.files.modelFileName);
+  TextFile modelFile(context.files.folder, context.files.modelFileName);
   modelFile.openRead();
   // The listing shows the models the file holds, whatever its count line says.
   const ModelFileContents contents = ReadModelFile(modelFile);

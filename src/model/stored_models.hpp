@@ -34,13 +34,15 @@ void WriteStoredModel(TextFile& file, const ControlCards& cards);
 // empty store.
 void WriteStoredModelCount(TextFile& file, int count);
 
-// Appends the current model to modelFileName through the work file; the
+// Appends the current model to modelFileName (in folder when it is
+// relative) through the work file; the
 // earlier models keep their order and numbers, rewritten in the standard
 // layout. The model file is replaced as a whole, so any failure leaves it as
 // it was. Refused when the file cannot take one more model. A model file
 // that is not there is created holding this one model (*createdStore, when
 // given, is then true).
-Refusal StoreModel(const ControlCards& cards, const std::string& modelFileName, TextFile& workFile,
+Refusal StoreModel(const ControlCards& cards, const ProgramFolder& folder,
+                   const std::string& modelFileName, TextFile& workFile,
                    bool* createdStore = nullptr);
 
 // Lists the stored models, reads the choice, leaves the model in the cards.

@@ -19,6 +19,7 @@
 #include "job/runtime_error.hpp"
 #include "job/temporaries.hpp"
 #include "platform/live_temporaries.hpp"
+#include "platform/path_in_folder.hpp"
 
 namespace regstep::file_host {
 
@@ -227,6 +228,10 @@ void SyncFolderOf(const std::string& path) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& path) {
+  return PosixPathInFolder(folder, path);
 }
 
 void Remove(const std::string& path) {

@@ -10,7 +10,8 @@
 
 namespace regstep {
 
-PrinterFile::PrinterFile(std::string path) : path_(std::move(path)) {
+PrinterFile::PrinterFile(const ProgramFolder& folder, std::string name)
+    : name_(std::move(name)), path_(folder.hostPathOf(name_)) {
   // Made here when there is none (so that discardIfUnused knows it may go);
   // an existing file, link or device is opened as it is. Opened without
   // waiting: a FIFO with no reader, or a device that is not ready, is a
@@ -20,13 +21,13 @@ PrinterFile::PrinterFile(std::string path) : path_(std::move(path)) {
   fd_ = ::open(path_.c_str(), kFlags | O_EXCL, 0644);
   created_ = fd_ >= 0;
   if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path_.c_str(), kFlags, 0644);
-  if (fd_ < 0) ThrowIoError(errno, "open printer", path_);
+  if (fd_ < 0) ThrowIoError(errno, "open printer", name_);
   const int status = ::fcntl(fd_, F_GETFL);
   if (status == -1 || ::fcntl(fd_, F_SETFL, status & ~O_NONBLOCK) != 0) {
     const int error = errno;
     ::close(fd_);
     fd_ = -1;
-    ThrowIoError(error, "open printer", path_);
+    ThrowIoError(error, "open printer", name_);
   }
 }
 
@@ -42,13 +43,13 @@ PrinterFile::~PrinterFile() {
 }
 
 void PrinterFile::write(std::string_view bytes) {
-  if (fd_ < 0) ThrowIoError(EBADF, "write printer", path_);
+  if (fd_ < 0) ThrowIoError(EBADF, "write printer", name_);
   written_ = written_ || !bytes.empty();
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowIoError(n < 0 ? errno : EIO, "write printer", path_);
+    if (n <= 0) ThrowIoError(n < 0 ? errno : EIO, "write printer", name_);
     done += static_cast<size_t>(n);
   }
 }

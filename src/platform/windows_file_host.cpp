@@ -19,7 +19,9 @@
 #include "job/file_host.hpp"
 #include "job/runtime_error.hpp"
 #include "platform/live_temporaries.hpp"
+#include "platform/path_in_folder.hpp"
 #include "platform/win32_error_codes.hpp"
+#include "platform/windows_file_names.hpp"
 
 namespace regstep::file_host {
 
@@ -287,6 +289,14 @@ int Replace(const std::string& from, const std::string& to) {
 void SyncFolderOf(const std::string&) {
   // The folder's entries are the file system's own journal on Windows;
   // MOVEFILE_WRITE_THROUGH has waited for a rename. Nothing to do.
+}
+
+std::wstring WideHostPath(const std::string& path) {
+  return Wide(path);
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& path) {
+  return WindowsPathInFolder(folder, path);
 }
 
 void Remove(const std::string& path) {

@@ -1,4 +1,5 @@
-// The printer copy on Windows: the LPT1 device, or printer.txt beside the data.
+// The printer copy on Windows: the LPT1 device, or printer.txt in the program's
+// folder.
 #include "platform/windows_printer.hpp"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 
 #include "job/runtime_error.hpp"
 #include "platform/win32_error_codes.hpp"
+#include "platform/windows_file_names.hpp"
 
 namespace regstep {
 namespace {
@@ -26,14 +28,15 @@ bool NoSuchDevice(DWORD error) {
 
 }  // namespace
 
-WindowsPrinter::WindowsPrinter() : name_("LPT1") {
+WindowsPrinter::WindowsPrinter(const ProgramFolder& folder) : name_("LPT1") {
   HANDLE device = CreateFileW(L"\\\\.\\LPT1", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (device == INVALID_HANDLE_VALUE) {
     if (!NoSuchDevice(GetLastError())) Fail("open printer", name_);
     name_ = "printer.txt";
     // FILE_APPEND_DATA alone: every write lands at the end, as O_APPEND.
-    device = CreateFileW(L"printer.txt", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const std::wstring path = file_host::WideHostPath(folder.hostPathOf(name_));
+    device = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (device == INVALID_HANDLE_VALUE) Fail("open printer", name_);
   }

@@ -1,6 +1,6 @@
 // The printer on Windows: the printer port device LPT1 when the system has
 // one (a local port, or a printer mapped with "net use LPT1: \\server\name"),
-// otherwise the file printer.txt in the current folder, appended to. (Not
+// otherwise the file printer.txt in the program's folder, appended to. (Not
 // "LPT1.txt": Windows takes LPT1 with any extension for the device itself.)
 // Opened at start-up; every write is checked.
 #pragma once
@@ -8,12 +8,14 @@
 #include <string>
 
 #include "job/printer.hpp"
+#include "job/program_folder.hpp"
 
 namespace regstep {
 
 class WindowsPrinter : public PrinterDevice {
  public:
-  WindowsPrinter();  // RuntimeError when neither can be opened
+  // RuntimeError when neither can be opened.
+  explicit WindowsPrinter(const ProgramFolder& folder = {});
   ~WindowsPrinter() override;
   WindowsPrinter(const WindowsPrinter&) = delete;
   WindowsPrinter& operator=(const WindowsPrinter&) = delete;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,13 +21,10 @@ struct Laid {
   std::string out, err;
 };
 
-// LayWorkingFolder with dir as the current directory.
+// LayWorkingFolder with dir as the program's folder.
 Laid LayIn(const test::TempDir& dir) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
   std::ostringstream out, err;
-  const int status = LayWorkingFolder(out, err);
-  std::filesystem::current_path(previous);
+  const int status = LayWorkingFolder(ProgramFolder(dir.path()), out, err);
   return {status, out.str(), err.str()};
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,15 +34,7 @@ struct DialogueRun {
     configuration.dataPath = "STALE\\";
     configuration.workPath = "STALE\\";
     configuration.foreground = 3;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    try {
-      ConfigurationDialogue(configuration, console);
-    } catch (...) {
-      std::filesystem::current_path(previous);
-      throw;
-    }
-    std::filesystem::current_path(previous);
+    ConfigurationDialogue(configuration, console, ProgramFolder(dir.path()));
   }
   std::string file() const { return dir.read("korval.cfg"); }
   std::string transcript() {
@@ -106,15 +97,12 @@ TEST(Dialogue, AMissingFileEndsWithCode2) {
   MemoryPrinter printer;
   Console console(screen, terminal, printer);
   Configuration configuration;
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
   int code = 0;
   try {
-    ConfigurationDialogue(configuration, console);
+    ConfigurationDialogue(configuration, console, ProgramFolder(dir.path()));
   } catch (const RuntimeError& error) {
     code = error.code();
   }
-  std::filesystem::current_path(previous);
   EXPECT_EQ(code, kFileNotFound);
   EXPECT_FALSE(dir.exists("korval.cfg"));
 }
@@ -132,20 +120,17 @@ TEST(Dialogue, AFailedFileOperationLeavesTheOldFileWhole) {
     MemoryPrinter printer;
     Console console(screen, terminal, printer);
     Configuration configuration;
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
     bool failed = false;
     bool fired = false;
     {
       FileFaults faults(failAt, ENOSPC);
       try {
-        ConfigurationDialogue(configuration, console);
+        ConfigurationDialogue(configuration, console, ProgramFolder(dir.path()));
       } catch (const RuntimeError&) {
         failed = true;
       }
       fired = faults.fired();
     }
-    std::filesystem::current_path(previous);
     const std::string now = dir.read("korval.cfg");
     EXPECT_TRUE(now == kColourFile || (now == saved && !failed)) << "operation " << failAt;
     EXPECT_EQ(dir.list(), std::vector<std::string>{"korval.cfg"}) << "operation " << failAt;

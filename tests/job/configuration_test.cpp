@@ -48,26 +48,15 @@ std::string Record(const std::string& bytes, int r) {
   return bytes.substr(static_cast<std::size_t>((r - 1) * kConfigRecordSize), kConfigRecordSize);
 }
 
-// Runs in dir as the current directory, for the default file name.
-class InFolder {
- public:
-  explicit InFolder(const std::string& dir) {
-    char buffer[4096];
-    if (::getcwd(buffer, sizeof buffer) != nullptr) previous_ = buffer;
-    if (::chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
-  }
-  ~InFolder() {
-    if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) ADD_FAILURE() << "chdir back";
-  }
-
- private:
-  std::string previous_;
-};
+// dir as the program's folder: korval.cfg is looked for there.
+ProgramFolder In(const TempDir& dir) {
+  return ProgramFolder(dir.path());
+}
 
 TEST(LoadConfiguration, ReadsEveryFieldFromItsRecord) {
   TempDir dir;
   dir.write("korval.cfg", Fixture());
-  const Configuration c = LoadConfiguration(dir.file("korval.cfg"));
+  const Configuration c = LoadConfiguration(In(dir));
   EXPECT_EQ(c.dataPath, "C:\\REG\\DATA\\");
   EXPECT_EQ(c.workPath, "D:\\");
   EXPECT_EQ(c.foreground, 14);
@@ -97,7 +86,7 @@ TEST(LoadConfiguration, MonitorWordIsSigned16BitLittleEndian) {
     bytes[240] = static_cast<char>(c.low);
     bytes[241] = static_cast<char>(c.high);
     dir.write("korval.cfg", bytes);
-    EXPECT_EQ(LoadConfiguration(dir.file("korval.cfg")).colourMonitor, c.value);
+    EXPECT_EQ(LoadConfiguration(In(dir)).colourMonitor, c.value);
   }
 }
 
@@ -113,7 +102,7 @@ TEST(LoadConfiguration, PathLengthsUpTo29AndAStoredLengthAbove29TakesThe29) {
     bytes[60] = static_cast<char>(c.storedLength);
     bytes.replace(61, 29, longest);
     dir.write("korval.cfg", bytes);
-    EXPECT_EQ(LoadConfiguration(dir.file("korval.cfg")).dataPath, c.expected) << c.storedLength;
+    EXPECT_EQ(LoadConfiguration(In(dir)).dataPath, c.expected) << c.storedLength;
   }
 }
 
@@ -125,17 +114,15 @@ TEST(LoadConfiguration, AShortFileFailsWith100AtTheFirstIncompleteRecord) {
   TempDir dir;
   for (const auto& c : cases) {
     dir.write("korval.cfg", Fixture().substr(0, c.size));
-    const RuntimeError error = ErrorOf([&] { LoadConfiguration(dir.file("korval.cfg")); });
+    const RuntimeError error = ErrorOf([&] { LoadConfiguration(In(dir)); });
     EXPECT_EQ(error.code(), kDiskReadError) << c.size;
-    EXPECT_EQ(error.where(),
-              "read record " + std::to_string(c.record) + " of " + dir.file("korval.cfg"));
+    EXPECT_EQ(error.where(), "read record " + std::to_string(c.record) + " of korval.cfg");
   }
 }
 
 TEST(LoadConfiguration, MissingFileIs2AtOpenKorvalCfg) {
   TempDir dir;
-  InFolder here(dir.path());
-  const RuntimeError error = ErrorOf([] { LoadConfiguration(); });
+  const RuntimeError error = ErrorOf([&] { LoadConfiguration(In(dir)); });
   EXPECT_EQ(error.code(), kFileNotFound);
   EXPECT_EQ(RuntimeErrorLine(error), "Runtime error 2 at open korval.cfg.");
 }
@@ -143,24 +130,24 @@ TEST(LoadConfiguration, MissingFileIs2AtOpenKorvalCfg) {
 TEST(LoadConfiguration, ALongerFileIsReadAsFarAsItsFirst330Bytes) {
   TempDir dir;
   dir.write("korval.cfg", Fixture() + std::string(70, 'z'));
-  const Configuration c = LoadConfiguration(dir.file("korval.cfg"));
+  const Configuration c = LoadConfiguration(In(dir));
   EXPECT_EQ(c.dataPath, "C:\\REG\\DATA\\");
   EXPECT_EQ(std::string(c.reserved[4].begin(), c.reserved[4].end()), Record(Fixture(), 11));
-  SaveConfiguration(c, dir.file("korval.cfg"));
+  SaveConfiguration(c, In(dir));
   EXPECT_EQ(dir.read("korval.cfg").size(), 330u);
 }
 
 TEST(SaveConfiguration, RoundTripKeepsReservedRecordsAndZeroesTheRestOfValueRecords) {
   TempDir dir;
   dir.write("korval.cfg", Fixture());
-  Configuration c = LoadConfiguration(dir.file("korval.cfg"));
+  Configuration c = LoadConfiguration(In(dir));
   c.dataPath = std::string(29, 'x');
   c.workPath = "W:\\";
   c.foreground = 15;
   c.background = 4;
   c.highlight = 200;
   c.colourMonitor = -2;
-  SaveConfiguration(c, dir.file("korval.cfg"));
+  SaveConfiguration(c, In(dir));
 
   const std::string saved = dir.read("korval.cfg");
   ASSERT_EQ(saved.size(), 330u);
@@ -172,7 +159,7 @@ TEST(SaveConfiguration, RoundTripKeepsReservedRecordsAndZeroesTheRestOfValueReco
   EXPECT_EQ(Record(saved, 8), std::string("\xc8") + std::string(29, '\0'));
   EXPECT_EQ(Record(saved, 9), std::string("\xfe\xff") + std::string(28, '\0'));
 
-  const Configuration back = LoadConfiguration(dir.file("korval.cfg"));
+  const Configuration back = LoadConfiguration(In(dir));
   EXPECT_EQ(back.dataPath, c.dataPath);
   EXPECT_EQ(back.workPath, c.workPath);
   EXPECT_EQ(back.foreground, 15);
@@ -187,23 +174,22 @@ TEST(SaveConfiguration, APathLongerThan29KeepsItsFirst29) {
   TempDir dir;
   Configuration c;
   c.dataPath = std::string(29, 'a') + "tail";
-  SaveConfiguration(c, dir.file("korval.cfg"));
-  EXPECT_EQ(LoadConfiguration(dir.file("korval.cfg")).dataPath, std::string(29, 'a'));
+  SaveConfiguration(c, In(dir));
+  EXPECT_EQ(LoadConfiguration(In(dir)).dataPath, std::string(29, 'a'));
 }
 
-TEST(SaveConfiguration, DefaultNameIsInTheCurrentDirectory) {
+TEST(SaveConfiguration, DefaultNameIsInTheProgramFolder) {
   TempDir dir;
-  InFolder here(dir.path());
   Configuration c;
   c.workPath = "tmp\\";
-  SaveConfiguration(c);
-  EXPECT_EQ(LoadConfiguration().workPath, "tmp\\");
+  SaveConfiguration(c, In(dir));
+  EXPECT_EQ(LoadConfiguration(In(dir)).workPath, "tmp\\");
   EXPECT_EQ(dir.list(), std::vector<std::string>{"korval.cfg"});
 }
 
 TEST(SaveConfiguration, IntoAMissingFolderIs3) {
   TempDir dir;
-  EXPECT_EQ(ErrorOf([&] { SaveConfiguration({}, dir.file("none/korval.cfg")); }).code(),
+  EXPECT_EQ(ErrorOf([&] { SaveConfiguration({}, ProgramFolder(dir.file("none"))); }).code(),
             kPathNotFound);
   EXPECT_TRUE(dir.list().empty());
 }
@@ -217,10 +203,10 @@ TEST(SaveConfiguration, ReadOnlyFileOrFolderIs5AndTheOldFileStays) {
   dir.write("korval.cfg", Fixture());
   Configuration c;
   ::chmod(dir.file("korval.cfg").c_str(), 0444);
-  EXPECT_EQ(ErrorOf([&] { SaveConfiguration(c, dir.file("korval.cfg")); }).code(), kAccessDenied);
+  EXPECT_EQ(ErrorOf([&] { SaveConfiguration(c, In(dir)); }).code(), kAccessDenied);
   ::chmod(dir.file("korval.cfg").c_str(), 0644);
   ::chmod(dir.path().c_str(), 0555);
-  EXPECT_EQ(ErrorOf([&] { SaveConfiguration(c, dir.file("korval.cfg")); }).code(), kAccessDenied);
+  EXPECT_EQ(ErrorOf([&] { SaveConfiguration(c, In(dir)); }).code(), kAccessDenied);
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(dir.read("korval.cfg"), Fixture());
   EXPECT_EQ(dir.list(), std::vector<std::string>{"korval.cfg"});

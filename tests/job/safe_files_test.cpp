@@ -9,7 +9,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -24,6 +23,7 @@
 #include "job/runtime_error.hpp"
 #include "job/temporaries.hpp"
 #include "job/text_file.hpp"
+#include "support/child_process.hpp"
 #include "support/error_of.hpp"
 #include "support/session.hpp"
 #include "support/special_files.hpp"
@@ -31,18 +31,10 @@
 namespace regstep {
 namespace {
 
+using test::DeadProcessId;
 using test::ErrorOf;
 using test::MakeFifo;
 using test::TempDir;
-
-// The number of a process that has ended: a child that exits at once and
-// has been waited for.
-long DeadProcessId() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return static_cast<long>(child);
-}
 
 // ---- names holding control characters -------------------------------------
 
@@ -98,9 +90,9 @@ TEST(ConfigurationPaths, AControlCharacterInAPathIsRefusedNamingTheFile) {
     TempDir dir;
     const std::string bytes = test::ConfigBytes(c.dataPath, c.workPath);
     dir.write("korval.cfg", bytes);
-    const RuntimeError error = ErrorOf([&] { LoadConfiguration(dir.file("korval.cfg")); });
+    const RuntimeError error = ErrorOf([&] { LoadConfiguration(ProgramFolder(dir.path())); });
     EXPECT_EQ(error.code(), kPathNotFound);
-    EXPECT_EQ(error.where(), c.where + dir.file("korval.cfg") + " (control character)");
+    EXPECT_EQ(error.where(), c.where + "korval.cfg (control character)");
     EXPECT_EQ(dir.read("korval.cfg"), bytes);
   }
 }

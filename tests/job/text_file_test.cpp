@@ -32,6 +32,41 @@ TEST(HostPath, MapsBackslashesOnly) {
   EXPECT_EQ(HostPath(""), "");
 }
 
+// Host-neutral cases: the absolute forms are each host's (its file host's
+// PathInFolder, tested with the platform).
+TEST(ProgramFolder, PutsRelativeNamesUnderTheFolderAndMapsBackslashes) {
+  const struct {
+    const char* folder;
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"", "DATA\\spare.dat", "DATA/spare.dat"},
+      {"", "spare.dat", "spare.dat"},
+      {"", "", ""},
+      {"w", "DATA\\spare.dat", "w/DATA/spare.dat"},
+      {"w/", "spare.dat", "w/spare.dat"},
+      {"w", "..\\spare.dat", "w/../spare.dat"},
+      {"w", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProgramFolder(c.folder).hostPathOf(c.name), c.expected) << c.folder << " " << c.name;
+  }
+}
+
+// A file of the folder is opened there; its errors name it as stored.
+TEST(TextFileInFolder, OpensTheFolderFileAndNamesItAsStored) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("sub"));
+  dir.write("sub/spare.dat", "7\r\n");
+  TextFile file(ProgramFolder(dir.path()), "sub\\spare.dat");
+  file.openRead();
+  EXPECT_EQ(file.readReal(), 7.0);
+  file.close();
+  file.setName("sub\\none.dat");
+  const RuntimeError error = ErrorOf([&] { file.openRead(); });
+  EXPECT_EQ(RuntimeErrorLine(error), "Runtime error 2 at open sub\\none.dat.");
+}
+
 TEST(TextFileRead, FollowsTheNumberTokenRules) {
   TempDir dir;
   dir.write("spare.dat", "  1.5\t2\n\n\t-3 9 9\r\n\r\n4.0000\r\n");

@@ -80,6 +80,8 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override { work.setName(dir.file("work.fil")); }
   std::string modelFile() const { return dir.file("model.dat"); }
+  // The store as a session names it: model.dat in the program's folder.
+  ProgramFolder folder() const { return ProgramFolder(dir.path()); }
   TempDir dir;
   TextFile work;
 };
@@ -88,10 +90,10 @@ class StoreTest : public ::testing::Test {
 
 TEST_F(StoreTest, FirstStoreIntoEmptyFileThenSecondAppendsAfterIt) {
   dir.write("model.dat", Crlf({"   0"}));
-  ASSERT_EQ(StoreModel(TwoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(TwoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(Crlf(Join({"   1"}, kTwoConstantLines)), dir.read("model.dat"));
 
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
   // The work file keeps the same models without the count line.
   work.close();
@@ -108,7 +110,7 @@ TEST_F(StoreTest, HandMadeFileIsReadByTokensAndRewrittenInStandardColumns) {
             "  2 0 4.2 4 thresholds as usual\r\n"
             "1 1 1 0\n"
             "1\t2\t2\t0\r\n");
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(Crlf(Join({"   2", "Hand\tmade", "   0    2    2    2    0   4.200   4.000",
                        "   1   1   1   0", "   1   2   2   0"},
                       kNoConstantLines)),
@@ -117,7 +119,7 @@ TEST_F(StoreTest, HandMadeFileIsReadByTokensAndRewrittenInStandardColumns) {
 
 TEST_F(StoreTest, NegativeCountIsAnEmptyStoreSoTheNewModelIsNotHidden) {
   dir.write("model.dat", Crlf({"  -3"}));
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(Crlf(Join({"   1"}, kNoConstantLines)), dir.read("model.dat"));
 }
 
@@ -138,7 +140,7 @@ TEST_F(StoreTest, MalformedOldModelLeavesTheFileAsItWasAndNoTemporary) {
     SCOPED_TRACE(c.name);
     dir.write("model.dat", c.before);
     try {
-      StoreModel(NoConstantModel(), modelFile(), work);
+      StoreModel(NoConstantModel(), folder(), "model.dat", work);
       ADD_FAILURE() << "a malformed number was accepted";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(kInvalidNumber, error.code());
@@ -151,12 +153,12 @@ TEST_F(StoreTest, MalformedOldModelLeavesTheFileAsItWasAndNoTemporary) {
 
 TEST_F(StoreTest, AMissingModelFileBecomesAStoreOfThisModel) {
   bool created = false;
-  ASSERT_EQ(StoreModel(TwoConstantModel(), modelFile(), work, &created), std::nullopt);
+  ASSERT_EQ(StoreModel(TwoConstantModel(), folder(), "model.dat", work, &created), std::nullopt);
   EXPECT_TRUE(created);
   EXPECT_EQ(Crlf(Join({"   1"}, kTwoConstantLines)), dir.read("model.dat"));
   EXPECT_EQ((std::vector<std::string>{"model.dat", "work.fil"}), dir.list());
   // The next store finds it there.
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work, &created), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work, &created), std::nullopt);
   EXPECT_FALSE(created);
   EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
 }
@@ -175,7 +177,7 @@ TEST_F(StoreTest, AModelFileThatCannotBeOpenedIsARunTimeError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     try {
-      StoreModel(NoConstantModel(), c.name, work);
+      StoreModel(NoConstantModel(), ProgramFolder(), c.name, work);
       ADD_FAILURE() << "no error";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(c.code, error.code());
@@ -188,7 +190,7 @@ TEST_F(StoreTest, ModelTooLargeToSelectIsStillCopiedWhole) {
   std::vector<std::string> big = {"   1", "Big", "   0    1   41   41    0   4.200   4.000"};
   for (int i = 1; i <= 41; ++i) big.push_back("  16   1   1   0");
   dir.write("model.dat", Crlf(big));
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   big[0] = "   2";
   EXPECT_EQ(Crlf(Join(big, kNoConstantLines)), dir.read("model.dat"));
 }
@@ -204,7 +206,7 @@ class StoreCountLine : public StoreTest, public ::testing::WithParamInterface<Co
 
 TEST_P(StoreCountLine, EveryModelThereIsCopiedAndNoneIsAdded) {
   dir.write("model.dat", Crlf(Join({GetParam().countLine}, kTwoConstantLines)));
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(Crlf(Join(Join({"   2"}, kTwoConstantLines), kNoConstantLines)), dir.read("model.dat"));
 }
 
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreCountLine,
 
 TEST_F(StoreTest, ACountBelowTheModelsThereHidesNone) {
   dir.write("model.dat", Crlf(Join(Join({"   1"}, kNoConstantLines), kTwoConstantLines)));
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(Crlf(Join(Join(Join({"   3"}, kNoConstantLines), kTwoConstantLines), kNoConstantLines)),
             dir.read("model.dat"));
 }
@@ -240,13 +242,13 @@ class StoreTextAfterTheModels : public StoreTest,
 TEST_P(StoreTextAfterTheModels, StaysAtTheEndUncounted) {
   const TextAfterCase& c = GetParam();
   dir.write("model.dat", Crlf(Join({c.countLine}, c.models)) + c.rest);
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   const std::vector<std::string> stored = Join(c.models, kNoConstantLines);
   const int count = static_cast<int>(stored.size() / 4);  // four lines a model here
   const std::string countLine = "   " + std::to_string(count);
   EXPECT_EQ(Crlf(Join({countLine}, stored)) + c.rest, dir.read("model.dat"));
   // A second store finds the same text after the models and keeps it again.
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(
       Crlf(Join({"   " + std::to_string(count + 1)}, Join(stored, kNoConstantLines))) + c.rest,
       dir.read("model.dat"));
@@ -274,7 +276,7 @@ TEST_F(StoreTest, AModelTheCardsCannotHoldIsCopiedAsItsText) {
   constants13.push_back("1 2 3 4 5 6 7 8 9 10 11 12 13");
   const std::vector<std::string> before = Join(Join({"   2"}, entries41), constants13);
   dir.write("model.dat", Crlf(before));
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   std::vector<std::string> after = Join(before, kNoConstantLines);
   after[0] = "   3";
   EXPECT_EQ(Crlf(after), dir.read("model.dat"));
@@ -290,7 +292,7 @@ TEST_F(StoreTest, AConstantBeyondTheTokenExponentKeepsItsModelAsText) {
                                          "1 2 2 0", "6 1 1 1",           digits80};
   const std::vector<std::string> before = Join({"   1"}, wide);
   dir.write("model.dat", Crlf(before));
-  ASSERT_EQ(StoreModel(TwoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(TwoConstantModel(), folder(), "model.dat", work), std::nullopt);
   std::vector<std::string> after = Join(before, kTwoConstantLines);
   after[0] = "   2";
   EXPECT_EQ(Crlf(after), dir.read("model.dat"));
@@ -311,13 +313,13 @@ TEST_F(StoreTest, AModelCutShortStaysLastAndTheNewOneGoesBeforeIt) {
   const std::vector<std::string> cut = {"Cut short", "   0    1    2 32767    0   4.200   4.000",
                                         "   1   1   1   0"};
   dir.write("model.dat", Crlf(Join(Join({"   2"}, kTwoConstantLines), cut)));
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   const std::string after =
       Crlf(Join(Join(Join({"   3"}, kTwoConstantLines), kNoConstantLines), cut));
   EXPECT_EQ(after, dir.read("model.dat"));
   // Storing again still copies it as it is, and the stored models stay
   // selectable.
-  ASSERT_EQ(StoreModel(TwoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(TwoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(
       Crlf(Join(Join(Join(Join({"   4"}, kTwoConstantLines), kNoConstantLines), kTwoConstantLines),
                 cut)),
@@ -326,7 +328,7 @@ TEST_F(StoreTest, AModelCutShortStaysLastAndTheNewOneGoesBeforeIt) {
 
 TEST_F(StoreTest, ALastLineWithoutItsLineEndGetsOne) {
   dir.write("model.dat", "   1\r\nOdd\r\n0 1 1 3 0 4.2 4.0\r\n1 1 1 0");
-  ASSERT_EQ(StoreModel(NoConstantModel(), modelFile(), work), std::nullopt);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
   EXPECT_EQ(Crlf(Join({"   2"}, kNoConstantLines)) + "Odd\r\n0 1 1 3 0 4.2 4.0\r\n1 1 1 0\r\n",
             dir.read("model.dat"));
 }

@@ -14,9 +14,10 @@
 namespace regstep {
 namespace {
 
-std::string ErrorLineOf(const std::string& path, const std::string& bytes) {
+std::string ErrorLineOf(const ProgramFolder& folder, const std::string& name,
+                        const std::string& bytes) {
   try {
-    PrinterFile printer(path);
+    PrinterFile printer(folder, name);
     printer.write(bytes);
   } catch (const RuntimeError& error) {
     return RuntimeErrorLine(error);
@@ -29,23 +30,20 @@ TEST(PrinterFile, AppendsRawBytesToWhatIsThere) {
   dir.write("LPT1", "earlier run\r\n");
   const std::string copy = std::string("\x0f\r\n", 3) + " 1 X1\r\n" + std::string("\0\x1b\x0c", 3);
   {
-    PrinterFile printer(dir.file("LPT1"));
+    PrinterFile printer(ProgramFolder(dir.path()));
     printer.write(copy);
     printer.write("");
   }
   EXPECT_EQ(dir.read("LPT1"), "earlier run\r\n" + copy);
 }
 
-TEST(PrinterFile, CreatesTheFileInTheCurrentDirectoryWhenMissing) {
+TEST(PrinterFile, CreatesTheFileInTheProgramFolderWhenMissing) {
   test::TempDir dir;
   const mode_t oldMask = ::umask(022);
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
   {
-    PrinterFile printer;  // LPT1 here
+    PrinterFile printer(ProgramFolder(dir.path()));
     printer.write("x\r\n");
   }
-  std::filesystem::current_path(before);
   ::umask(oldMask);
   EXPECT_EQ(dir.read("LPT1"), "x\r\n");
   struct stat info {};
@@ -70,7 +68,7 @@ TEST(PrinterFile, DiscardRemovesOnlyAnUnusedFileThisStartMade) {
     test::TempDir dir;
     if (c.before != nullptr) dir.write("LPT1", c.before);
     {
-      PrinterFile printer(dir.file("LPT1"));
+      PrinterFile printer(ProgramFolder(dir.path()));
       printer.write(c.written);
       printer.discardIfUnused();
     }
@@ -84,19 +82,22 @@ TEST(PrinterFile, DiscardRemovesOnlyAnUnusedFileThisStartMade) {
 TEST(PrinterFile, FailuresAreRunTimeErrorsNamingThePrinter) {
   test::TempDir dir;
   std::filesystem::create_directory(dir.file("LPT1"));
+  // The line names the printer as given, not the path under the folder.
   struct Case {
-    const char* name;
-    std::string path;
+    const char* what;
+    std::string folder;
+    std::string name;
     std::string line;
   };
   const Case cases[] = {
-      {"a folder in its place", dir.file("LPT1"),
-       "Runtime error 5 at open printer " + dir.file("LPT1") + "."},
-      {"no such folder", dir.file("none/LPT1"),
-       "Runtime error 2 at open printer " + dir.file("none/LPT1") + "."},
-      {"device full", "/dev/full", "Runtime error 101 at write printer /dev/full."},
+      {"a folder in its place", dir.path(), "LPT1", "Runtime error 5 at open printer LPT1."},
+      {"no such folder", dir.file("none"), "LPT1", "Runtime error 2 at open printer LPT1."},
+      {"device full", "/dev", "full", "Runtime error 101 at write printer full."},
+      {"absolute name", dir.path(), "/dev/full", "Runtime error 101 at write printer /dev/full."},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorLineOf(c.path, "line\r\n"), c.line) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorLineOf(ProgramFolder(c.folder), c.name, "line\r\n"), c.line) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The printer on Windows without a printer port: the copy is appended to
-// printer.txt in the current folder, start after start.
+// printer.txt in the program's folder, start after start.
 #include "platform/windows_printer.hpp"
 
 #include <gtest/gtest.h>
@@ -15,15 +15,13 @@ TEST(WindowsPrinter, WithoutAPortTheCopyIsAppendedToPrinterTxt) {
   test::TempDir dir;
   dir.write("printer.txt", "earlier\r\n");
   {
-    test::WorkingDirectory in(dir.path());
-    WindowsPrinter first;
+    WindowsPrinter first{ProgramFolder(dir.path())};
     if (first.name() == "LPT1") GTEST_SKIP() << "this system has a printer port LPT1";
     EXPECT_EQ(first.name(), "printer.txt");
     first.write("\x0f\r\nfirst run\r\n");
   }
   {
-    test::WorkingDirectory in(dir.path());
-    WindowsPrinter second;
+    WindowsPrinter second{ProgramFolder(dir.path())};
     second.write("second run\r\n");
   }
   EXPECT_EQ(dir.read("printer.txt"), "earlier\r\n\x0f\r\nfirst run\r\nsecond run\r\n");

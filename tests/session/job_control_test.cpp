@@ -46,18 +46,6 @@ std::vector<std::string> TopRows(const Screen& screen, int n) {
   return rows;
 }
 
-// Runs in a folder and comes back to the previous working directory.
-class InFolder {
- public:
-  explicit InFolder(const std::string& dir) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(dir);
-  }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
-
 // Remembers what was on show when the title pause began.
 class WatchingClock : public Clock {
  public:
@@ -101,7 +89,7 @@ struct FakeJob {
 
   // The exit status: 0 at End of Job, else the error number.
   int run(bool titlePause = false) {
-    InFolder here(dir.path());
+    files.folder = ProgramFolder(dir.path());
     try {
       RunJobControl(JobControlState{configuration, options, files}, console, clock, titlePause,
                     services);

@@ -124,15 +124,6 @@ std::vector<std::string> SessionResult::rows() const {
   return ScreenRows(screen());
 }
 
-WorkingDirectory::WorkingDirectory(const std::string& dir)
-    : previous_(fs::current_path().string()) {
-  fs::current_path(dir);
-}
-
-WorkingDirectory::~WorkingDirectory() {
-  fs::current_path(previous_);
-}
-
 SessionResult RunSession(const TempDir& dir, const std::string& keys, KeysFrom from,
                          ResultsRecorder* results) {
   return RunSession(dir.path(), keys, from, results);
@@ -144,11 +135,8 @@ SessionResult RunSession(const std::string& folder, const std::string& keys, Key
   result.terminal = ScriptedTerminal(keys, kept);
   MemoryPrinter printer;
   NoPauseClock clock;
-  {
-    WorkingDirectory here(folder);
-    result.status =
-        RunProgram({result.terminal, printer, clock, from == KeysFrom::kPerson, results});
-  }
+  result.status = RunProgram(
+      {result.terminal, printer, clock, from == KeysFrom::kPerson, results, ProgramFolder(folder)});
   result.printer = printer.bytes();
   return result;
 }

@@ -79,19 +79,6 @@ class TempDir {
   std::string path_;
 };
 
-// Runs in dir (the program's working folder) and comes back to the previous
-// working directory.
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const std::string& dir);
-  ~WorkingDirectory();
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  std::string previous_;
-};
-
 // Why a test that takes access away with chmod cannot mean anything here, or
 // "" when it can: root passes every permission check, and Windows decides
 // access by its access lists, not by these modes.
@@ -124,7 +111,8 @@ struct SessionResult {
 // bad number (106); a person's bad number answer is asked again.
 enum class KeysFrom { kPipe, kPerson };
 
-// Runs the whole program in dir with the given keys, writing the results
+// Runs the whole program with dir as its folder (the process's current
+// directory is left alone) and the given keys, writing the results
 // of its runs through `results` when given.
 SessionResult RunSession(const TempDir& dir, const std::string& keys,
                          KeysFrom from = KeysFrom::kPipe, ResultsRecorder* results = nullptr);
