@@ -1,50 +1,17 @@
-// Wires the subsystems to job control and holds the one place where the
-// program ends: End of Job (status 0) or a run-time error (its number).
+// Start-up, then the job loop; and the one place where the program ends:
+// End of Job (status 0) or a run-time error (its number).
 #include "app/program.hpp"
 
 #include <memory>
 
-#include "data/data_correction.hpp"
-#include "data/keyboard_entry.hpp"
-#include "engine/data_pass.hpp"
-#include "engine/regression.hpp"
-#include "job/configuration_dialogue.hpp"
+#include "app/job_loop.hpp"
 #include "job/console.hpp"
-#include "job/job_control.hpp"
+#include "job/job_start.hpp"
 #include "job/runtime_error.hpp"
 #include "job/screen.hpp"
-#include "model/model_menu.hpp"
 
 namespace regstep {
 namespace {
-
-JobServices WireServices(ProgramState& state, Console& console, ResultsRecorder* results) {
-  JobServices services;
-  services.keyboardEntry = [&] { KeyboardEntry(console, state.files); };
-  services.listObservationFile = [&] { ListObservationFile(console, state.files); };
-  services.correctOneRecord = [&] { CorrectOneRecord(console, state.files); };
-  services.configurationDialogue = [&] {
-    ConfigurationDialogue(state.configuration, console, state.files.folder);
-  };
-  services.modelMenu = [&] {
-    return ModelMenu(
-        ModelContext{state.cards, console, state.files, state.configuration, state.mnemonics});
-  };
-  services.dataPass = [&, results] {
-    if (results) results->passStarting();
-    return RunDataPass(DataPassContext{state.cards, state.options, state.files, console,
-                                       state.input, state.model, state.accumulators});
-  };
-  services.runRegression = [&, results] {
-    return RunRegression(RegressionContext{state.accumulators, state.cards, state.options,
-                                           state.files, console, state.model, results});
-  };
-  services.resetFinFout = [&] {
-    state.cards.FIN = 0.0;
-    state.cards.FOUT = 0.0;
-  };
-  return services;
-}
 
 void WriteErrorLine(Console& console, const RuntimeError& error) {
   Screen& screen = console.screen();
@@ -67,9 +34,8 @@ int RunProgram(ProgramHost host) {
     state->options.residualTable = -1;
     state->options.printerCopy = 0;
     state->files.folder = host.folder;
-    JobServices services = WireServices(*state, console, host.results);
-    RunJobControl(JobControlState{state->configuration, state->options, state->files}, console,
-                  host.clock, host.keysFromPerson, services);
+    StartUp(state->configuration, state->files.folder, console, host.clock, host.keysFromPerson);
+    RunJobLoop(*state, console, host.results);
   } catch (const EndOfJob&) {
     status = 0;
   } catch (const MissingConfiguration& error) {

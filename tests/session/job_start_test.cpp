@@ -1,12 +1,12 @@
-// Job control: the title, the main menu, each job start with its sub-menus and
-// option prompts at their rows, the regression job loop, and the failures of
-// a job start.
-#include "job/job_control.hpp"
+// The console's side of a job: the title, the main menu, each job start with
+// its sub-menus and option prompts at their rows and the options its answers
+// set, End of Job, and the failures of a job start. What follows a job start
+// is tested with whole sessions in job_loop_test.cpp.
+#include "job/job_start.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +25,7 @@ using test::PrepareFolder;
 using test::RunSession;
 using test::ScreenRows;
 using test::ScriptedTerminal;
+using test::SessionResult;
 using test::TempDir;
 
 const std::vector<std::string> kMainMenuRows = {
@@ -46,6 +47,17 @@ std::vector<std::string> TopRows(const Screen& screen, int n) {
   return rows;
 }
 
+// A number as the listing and the correction write it: right-aligned in 20.
+std::string Field(const std::string& text) {
+  return std::string(20 - text.size(), ' ') + text;
+}
+
+// The screen on show when key number k (from 0) of a session's keys was
+// read; the title screen is shown once before the first key.
+const Screen& AtKey(const SessionResult& result, size_t k) {
+  return result.terminal.screens().at(k + 1);
+}
+
 // Remembers what was on show when the title pause began.
 class WatchingClock : public Clock {
  public:
@@ -61,55 +73,29 @@ class WatchingClock : public Clock {
   const ScriptedTerminal& terminal_;
 };
 
-// Job control over fake services that record their calls, so that the loop
-// and the prompts are tested apart from the dialogues they lead to.
-struct FakeJob {
-  explicit FakeJob(std::string keys) : terminal(std::move(keys)) {
+// The job/ functions called on their own on a prepared folder, so that the
+// options a job start sets can be read back.
+struct JobStart {
+  explicit JobStart(std::string keys) : terminal(std::move(keys)) {
     PrepareFolder(dir, Crlf({"1 2", "-2 0"}));
-    services.keyboardEntry = [this] { calls.push_back("keyboard"); };
-    services.listObservationFile = [this] { calls.push_back("list"); };
-    services.correctOneRecord = [this] { calls.push_back("correct"); };
-    services.configurationDialogue = [this] { calls.push_back("configuration"); };
-    services.modelMenu = [this] {
-      calls.push_back("menu");
-      return Next(menuAnswers, false);
-    };
-    services.dataPass = [this] {
-      calls.push_back("pass");
-      passFiles.push_back(files.observationFile.name() +
-                          (files.observationFile.isOpen() ? "" : " (closed)"));
-      return Next(passAnswers, true);
-    };
-    services.runRegression = [this] {
-      calls.push_back("run");
-      return Next(runAnswers, 3);
-    };
-    services.resetFinFout = [this] { calls.push_back("reset"); };
+    files.folder = ProgramFolder(dir.path());
   }
 
-  // The exit status: 0 at End of Job, else the error number.
-  int run(bool titlePause = false) {
-    files.folder = ProgramFolder(dir.path());
+  // Start-up, then the main menu's answer.
+  int startUp(bool titlePause) {
+    StartUp(configuration, files.folder, console, clock, titlePause);
+    return MainMenu(console);
+  }
+
+  // A job start of the kind; the exit status its failure would give (0 when
+  // it starts).
+  int start(int jobKind) {
     try {
-      RunJobControl(JobControlState{configuration, options, files}, console, clock, titlePause,
-                    services);
-    } catch (const EndOfJob&) {
-      return 0;
+      StartJob(jobKind, configuration, options, files, console);
     } catch (const RuntimeError& error) {
       return error.code();
     }
-  }
-
-  // The screen on show when key number k (from 0) of the script was read;
-  // the title screen is shown once before the first key.
-  const Screen& atKey(size_t k) const { return terminal.screens().at(k + 1); }
-
-  template <typename T>
-  static T Next(std::deque<T>& answers, T otherwise) {
-    if (answers.empty()) return otherwise;
-    T value = answers.front();
-    answers.pop_front();
-    return value;
+    return 0;
   }
 
   TempDir dir;
@@ -121,24 +107,27 @@ struct FakeJob {
   Configuration configuration;
   JobOptions options;
   JobFiles files;
-  JobServices services;
-  std::vector<std::string> calls;
-  std::vector<std::string> passFiles;
-  std::deque<bool> menuAnswers;
-  std::deque<bool> passAnswers;
-  std::deque<int> runAnswers;
 };
 
-// Keys of a data-file regression job on the preset file, all options "no".
+// Keys of a data-file regression job on the preset file, all options "no",
+// then End of Job at the model menu.
 const std::string kPresetJob = "12ynnn";
+const std::string kPresetJobEnded = kPresetJob + "5";
+
+// A whole session of kPresetJobEnded in a fresh folder.
+SessionResult PresetJobSession() {
+  TempDir dir;
+  PrepareFolder(dir);
+  return RunSession(dir, kPresetJobEnded);
+}
 
 // ---------------------------------------------------------------------------
 // Start-up and the main menu
 
 TEST(TitleScreen, IsShownInTheHighlightColourBeforeThePause) {
-  FakeJob job("4");
+  JobStart job("4");
   job.dir.write("korval.cfg", ConfigBytes("", "", 3, 0, 14));
-  EXPECT_EQ(job.run(true), 0);
+  EXPECT_EQ(job.startUp(true), kMainEndOfJob);
   ASSERT_EQ(job.clock.pauses, std::vector<int>{1500});
   ASSERT_EQ(job.clock.shownAtPause, 1u);
   const Screen& title = job.terminal.screens().front();
@@ -147,15 +136,15 @@ TEST(TitleScreen, IsShownInTheHighlightColourBeforeThePause) {
   EXPECT_EQ(title.cell(26, 3).foreground, 14);
   for (int r : {1, 2, 4, 25}) EXPECT_EQ(title.rowTextTrimmed(r), "") << r;
   // The menu that follows is cleared of the title and written in the text colour.
-  const Screen& menu = job.atKey(0);
+  const Screen& menu = job.terminal.screens().at(1);
   EXPECT_EQ(TopRows(menu, 9), kMainMenuRows);
   EXPECT_EQ(menu.cell(8, 4).foreground, 3);
   EXPECT_EQ(menu.rowTextTrimmed(3), "");
 }
 
 TEST(TitleScreen, NoPauseWhenKeysDoNotComeFromAPerson) {
-  FakeJob job("4");
-  EXPECT_EQ(job.run(false), 0);
+  JobStart job("4");
+  EXPECT_EQ(job.startUp(false), kMainEndOfJob);
   EXPECT_TRUE(job.clock.pauses.empty());
   EXPECT_EQ(job.terminal.screens().front().rowTextTrimmed(3).substr(25), kTitleLine);
 }
@@ -179,34 +168,43 @@ TEST(MainMenu, EndOfJobAtTheFirstMenuEndsAtOnceWithStatusZero) {
 }
 
 TEST(MainMenu, KeysThatMatchNoEntryAreIgnored) {
-  FakeJob job("x 05/9\r" + "\0;"s + "4");
-  EXPECT_EQ(job.run(), 0);
-  EXPECT_TRUE(job.calls.empty());
+  JobStart job("x 05/9\r" + "\0;"s + "4");
+  EXPECT_EQ(job.startUp(false), kMainEndOfJob);
   EXPECT_EQ(job.terminal.keysLeft(), 0u);
-  EXPECT_FALSE(job.dir.exists("work.fil"));
+
+  // In a whole session nothing but the menu is shown until End of Job.
+  TempDir dir;
+  PrepareFolder(dir);
+  const auto result = RunSession(dir, "x 05/9\r" + "\0;"s + "4");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.terminal.keysLeft(), 0u);
+  for (size_t k = 0; k + 1 < result.terminal.screens().size(); ++k)
+    EXPECT_EQ(TopRows(AtKey(result, k), 9), kMainMenuRows) << k;
+  EXPECT_FALSE(dir.exists("work.fil"));
 }
 
-TEST(MainMenu, ConfigurationReturnsToTheMenuInTheTextColour) {
-  FakeJob job("3 34");
-  job.dir.write("korval.cfg", ConfigBytes("", "", 2, 0, 15));
-  job.services.configurationDialogue = [&job] {
-    job.calls.push_back("configuration");
-    job.console.setTextColour(12);
-  };
-  EXPECT_EQ(job.run(), 0);
-  EXPECT_EQ(job.calls, (std::vector<std::string>{"configuration", "configuration"}));
-  const Screen& last = job.terminal.screens().back();
+TEST(MainMenu, ConfigurationReturnsToTheMenuInTheNewTextColour) {
+  TempDir dir;
+  PrepareFolder(dir);
+  dir.write("korval.cfg", ConfigBytes("", "", 2, 0, 15));
+  // A colour monitor: text colour 5, background 0, highlights 14, both
+  // paths kept; then a key the menu passes over, and End of Job.
+  const auto result = RunSession(dir, "3c5\r0\r14\r\r\r 4");
+  EXPECT_EQ(result.status, 0) << result.transcript();
+  EXPECT_EQ(result.terminal.keysLeft(), 0u);
+  EXPECT_EQ(dir.read("korval.cfg"), ConfigBytes("", "", 5, 0, 14, 1));
+  const Screen& last = result.terminal.screens().back();
   EXPECT_EQ(TopRows(last, 9), kMainMenuRows);
-  EXPECT_EQ(last.cell(11, 6).foreground, 2);
+  EXPECT_EQ(last.cell(11, 6).foreground, 5);
 }
 
 // ---------------------------------------------------------------------------
 // Regression job start
 
 TEST(RegressionStart, InputMenuAtRow14UnderTheMainMenu) {
-  FakeJob job(kPresetJob);
-  EXPECT_EQ(job.run(), 0);
-  const Screen& s = job.atKey(1);
+  const auto result = PresetJobSession();
+  EXPECT_EQ(result.status, 0);
+  const Screen& s = AtKey(result, 1);
   std::vector<std::string> expected = kMainMenuRows;
   expected.resize(13);
   expected.push_back("       SELECT :");
@@ -217,16 +215,16 @@ TEST(RegressionStart, InputMenuAtRow14UnderTheMainMenu) {
 }
 
 TEST(RegressionStart, PresetFilePromptAndPrintingPrompt) {
-  FakeJob job(kPresetJob);
-  EXPECT_EQ(job.run(), 0);
+  const auto result = PresetJobSession();
+  EXPECT_EQ(result.status, 0);
   const std::string preset = "Use preset input file (SPARE.DAT) ?   [Y]/N  ";
-  const Screen& atPreset = job.atKey(2);
+  const Screen& atPreset = AtKey(result, 2);
   EXPECT_EQ(atPreset.rowTextTrimmed(18), "");
   EXPECT_EQ(atPreset.rowText(19).substr(0, preset.size()), preset);
   EXPECT_EQ(atPreset.cursorRow(), 19);
   EXPECT_EQ(atPreset.cursorColumn(), static_cast<int>(preset.size()) + 1);
 
-  const Screen& atPrinting = job.atKey(3);
+  const Screen& atPrinting = AtKey(result, 3);
   EXPECT_EQ(atPrinting.rowTextTrimmed(20), "");
   EXPECT_EQ(atPrinting.rowTextTrimmed(21), "Is printing required ?   Y/[N]   :");
   EXPECT_EQ(atPrinting.cursorRow(), 22);
@@ -234,14 +232,14 @@ TEST(RegressionStart, PresetFilePromptAndPrintingPrompt) {
 }
 
 TEST(RegressionStart, ZeroSetsPromptAfterAClearThenResidualPrompt) {
-  FakeJob job(kPresetJob);
-  EXPECT_EQ(job.run(), 0);
-  const Screen& atZero = job.atKey(4);
+  const auto result = PresetJobSession();
+  EXPECT_EQ(result.status, 0);
+  const Screen& atZero = AtKey(result, 4);
   std::vector<std::string> expected(kScreenRows);
   expected[3] = "       Delete all sets containing  0.0   Y/[N] :";
   EXPECT_EQ(ScreenRows(atZero), expected);
 
-  const Screen& atResidual = job.atKey(5);
+  const Screen& atResidual = AtKey(result, 5);
   expected[5] = "       Print Table of Residuals ?   Y/[N]";
   EXPECT_EQ(ScreenRows(atResidual), expected);
   EXPECT_EQ(atResidual.cursorRow(), 7);
@@ -257,8 +255,9 @@ TEST(RegressionStart, AnswersSetTheJobOptions) {
       {"\r\r\r", 0, 2, 0}, {" y n  Y", 1, 2, 1}, {"ny\x1b", 0, 1, 0},
   };
   for (const Case& c : cases) {
-    FakeJob job("12y" + c.keys);
-    EXPECT_EQ(job.run(), 0) << c.keys;
+    JobStart job("2y" + c.keys);
+    EXPECT_EQ(job.start(kMainRegression), 0) << c.keys;
+    EXPECT_EQ(job.terminal.keysLeft(), 0u) << c.keys;
     EXPECT_EQ(job.options.jobKind, 1) << c.keys;
     EXPECT_EQ(job.options.inputSource, 2) << c.keys;
     EXPECT_EQ(job.options.printerCopy, c.printerCopy) << c.keys;
@@ -268,45 +267,49 @@ TEST(RegressionStart, AnswersSetTheJobOptions) {
 }
 
 TEST(RegressionStart, JobFilesAreBuiltFromTheConfiguredDirectories) {
-  FakeJob job(kPresetJob);
+  JobStart job("2ynnn");
   std::filesystem::create_directories(job.dir.file("data"));
   std::filesystem::create_directories(job.dir.file("work"));
-  job.dir.write("korval.cfg", ConfigBytes("data\\", "work/"));
+  job.configuration.dataPath = "data\\";
+  job.configuration.workPath = "work/";
   job.dir.write("data/spare.dat", Crlf({"-2 0"}));
   job.dir.write("data/loads.dat", "");
   job.dir.write("work/work.fil", "old scratch");
-  job.menuAnswers = {true};
-  EXPECT_EQ(job.run(), 0);
+  EXPECT_EQ(job.start(kMainRegression), 0);
   EXPECT_EQ(job.files.workFileName, "work/work.fil");
   EXPECT_EQ(job.files.observationFileName, "data\\spare.dat");
   EXPECT_EQ(job.files.transformedFileName, "data\\loads.dat");
   EXPECT_EQ(job.files.modelFileName, "data\\model.dat");
   EXPECT_EQ(job.dir.read("work/work.fil"), "");  // created empty
-  EXPECT_EQ(job.passFiles, std::vector<std::string>{"data\\spare.dat"});
+  EXPECT_EQ(job.files.observationFile.name(), "data\\spare.dat");
+  EXPECT_TRUE(job.files.observationFile.isOpen());
 }
 
 TEST(RegressionStart, AnyKeyButNKeepsThePresetFile) {
   for (const std::string key : {"y", "Y", "\r", "x", "0"}) {
-    FakeJob job("12" + key + "nnn");
-    job.menuAnswers = {true};
-    EXPECT_EQ(job.run(), 0) << key;
-    EXPECT_EQ(job.passFiles, std::vector<std::string>{"spare.dat"}) << key;
+    JobStart job("2" + key + "nnn");
+    EXPECT_EQ(job.start(kMainRegression), 0) << key;
+    EXPECT_EQ(job.terminal.keysLeft(), 0u) << key;
+    EXPECT_EQ(job.files.observationFileName, "spare.dat") << key;
+    EXPECT_EQ(job.files.observationFile.name(), "spare.dat") << key;
+    EXPECT_TRUE(job.files.observationFile.isOpen()) << key;
   }
 }
 
-TEST(RegressionStart, ATypedDataFileIsUsedForTheWholeJob) {
-  FakeJob job(
-      "12n"
+TEST(RegressionStart, ATypedDataFileIsOpenedInPlaceOfThePresetOne) {
+  JobStart job(
+      "2n"
       "mine.dat\r"
       "nnn");
   job.dir.write("mine.dat", Crlf({"5 6", "-2 0"}));
-  job.menuAnswers = {true, true};
-  job.runAnswers = {2, 1, 3};
-  EXPECT_EQ(job.run(), 0);
+  EXPECT_EQ(job.start(kMainRegression), 0);
   EXPECT_EQ(job.files.observationFileName, "mine.dat");
-  EXPECT_EQ(job.passFiles, (std::vector<std::string>{"mine.dat", "mine.dat", "mine.dat"}));
+  EXPECT_EQ(job.files.observationFile.name(), "mine.dat");
+  EXPECT_TRUE(job.files.observationFile.isOpen());
+  EXPECT_EQ(job.files.presetObservationFileName, "spare.dat");
 
-  const Screen& atPrinting = job.atKey(3 + 9);  // after the name and its Enter
+  // The screen at the printing prompt, after the name and its Enter.
+  const Screen& atPrinting = job.terminal.screens().at(2 + 9);
   EXPECT_EQ(atPrinting.rowTextTrimmed(19), "Use preset input file (SPARE.DAT) ?   [Y]/N");
   EXPECT_EQ(atPrinting.rowTextTrimmed(20), "");
   EXPECT_EQ(atPrinting.rowTextTrimmed(21), "Enter path + name of the data file :  mine.dat");
@@ -316,22 +319,26 @@ TEST(RegressionStart, ATypedDataFileIsUsedForTheWholeJob) {
 }
 
 TEST(RegressionStart, AMissingTypedDataFileEndsWithCode2) {
-  FakeJob job(
-      "12N"
-      "nosuch.dat\r"
-      "nnn");
-  EXPECT_EQ(job.run(), kFileNotFound);
-  EXPECT_TRUE(job.calls.empty());
+  TempDir dir;
+  PrepareFolder(dir);
+  const auto result = RunSession(dir,
+                                 "12N"
+                                 "nosuch.dat\r"
+                                 "nnn5");
+  EXPECT_EQ(result.status, kFileNotFound);
+  // The job ends at the name: no further prompt, no model menu.
+  EXPECT_EQ(result.terminal.keysLeft(), 4u);
+  EXPECT_EQ(result.transcript().find("Is printing required"), std::string::npos);
+  EXPECT_NE(result.transcript().find("Runtime error 2 at "), std::string::npos);
 }
 
-TEST(RegressionStart, KeyboardInputComesBeforeTheModelMenu) {
-  FakeJob job("11nnn");
-  job.menuAnswers = {true};
-  EXPECT_EQ(job.run(), 0);
+TEST(RegressionStart, NoPresetFileQuestionForKeyboardInput) {
+  JobStart job("1nnn");
+  EXPECT_EQ(job.start(kMainRegression), 0);
   EXPECT_EQ(job.options.inputSource, 1);
-  EXPECT_EQ(job.calls, (std::vector<std::string>{"keyboard", "menu", "pass", "run"}));
-  // No preset-file question: the printing prompt follows the input menu.
-  const Screen& atPrinting = job.atKey(2);
+  EXPECT_EQ(job.terminal.keysLeft(), 0u);
+  // The printing prompt follows the input menu.
+  const Screen& atPrinting = job.terminal.screens().at(1);
   EXPECT_EQ(atPrinting.rowTextTrimmed(17), "          2 - Data file");
   EXPECT_EQ(atPrinting.rowTextTrimmed(18), "");
   EXPECT_EQ(atPrinting.rowTextTrimmed(19), "");
@@ -339,151 +346,119 @@ TEST(RegressionStart, KeyboardInputComesBeforeTheModelMenu) {
 }
 
 TEST(RegressionStart, UnlistedKeysAtTheInputMenuAreIgnored) {
-  FakeJob job(
-      "1"
+  JobStart job(
       "03x"
       "\0H"s
       "2"
       "ynnn");
-  EXPECT_EQ(job.run(), 0);
+  EXPECT_EQ(job.start(kMainRegression), 0);
   EXPECT_EQ(job.options.inputSource, 2);
+  EXPECT_EQ(job.terminal.keysLeft(), 0u);
 }
 
 // ---------------------------------------------------------------------------
-// The regression job loop
+// End of Job
 
-TEST(RegressionLoop, EndOfRunChoicesAndTheModelMenu) {
-  struct Case {
-    const char* name;
-    std::deque<bool> menu;
-    std::deque<bool> pass;
-    std::deque<int> run;
-    std::vector<std::string> calls;
-  };
-  const Case cases[] = {
-      {"End of Job at the model menu", {false}, {}, {}, {"menu"}},
-      {"choice 3 ends the job", {true}, {}, {3}, {"menu", "pass", "run"}},
-      {"choice 1 returns to the model menu",
-       {true, false},
-       {},
-       {1},
-       {"menu", "pass", "run", "menu"}},
-      {"choice 2 repeats with FIN = FOUT = 0",
-       {true},
-       {},
-       {2, 3},
-       {"menu", "pass", "run", "reset", "pass", "run"}},
-      {"choices 0 and 9 repeat too",
-       {true},
-       {},
-       {0, 9, 3},
-       {"menu", "pass", "run", "reset", "pass", "run", "reset", "pass", "run"}},
-      {"a data pass that cannot lead to a run returns to the model menu",
-       {true, true},
-       {false, true},
-       {3},
-       {"menu", "pass", "menu", "pass", "run"}},
-      {"repeat, then more calculations, then End of Job",
-       {true, true, false},
-       {},
-       {4, 1, 1},
-       {"menu", "pass", "run", "reset", "pass", "run", "menu", "pass", "run", "menu"}},
-  };
-  for (const Case& c : cases) {
-    FakeJob job(kPresetJob);
-    job.menuAnswers = c.menu;
-    job.passAnswers = c.pass;
-    job.runAnswers = c.run;
-    EXPECT_EQ(job.run(), 0) << c.name;
-    EXPECT_EQ(job.calls, c.calls) << c.name;
-    EXPECT_EQ(job.terminal.keysLeft(), 0u) << c.name;
-  }
-}
-
-TEST(RegressionLoop, EndOfJobClosesTheJobFiles) {
-  FakeJob job(kPresetJob);
-  job.menuAnswers = {true};
-  EXPECT_EQ(job.run(), 0);
+TEST(EndOfJob, ClosesTheJobFilesAndEndsTheJob) {
+  JobStart job("2ynnn");
+  ASSERT_EQ(job.start(kMainRegression), 0);
+  ASSERT_TRUE(job.files.workFile.isOpen());
+  ASSERT_TRUE(job.files.observationFile.isOpen());
+  ASSERT_TRUE(job.files.transformedFile.isOpen());
+  EXPECT_THROW(EndOfJobNow(job.files), EndOfJob);
   EXPECT_FALSE(job.files.workFile.isOpen());
   EXPECT_FALSE(job.files.observationFile.isOpen());
   EXPECT_FALSE(job.files.transformedFile.isOpen());
-}
-
-TEST(RegressionLoop, AWordAtANumberPromptEndsWithCode106) {
-  FakeJob job(kPresetJob + "eleven\r");
-  job.services.modelMenu = [&job] {
-    job.console.write("Enter a number :  ");
-    job.console.readInteger();
-    return true;
-  };
-  EXPECT_EQ(job.run(), kInvalidNumber);
 }
 
 // ---------------------------------------------------------------------------
 // Data correction job start
 
 TEST(CorrectionStart, MenuPrintingAndTheResidualPromptOverTheMainMenu) {
-  FakeJob job("21nn4");
-  EXPECT_EQ(job.run(), 0);
-  EXPECT_EQ(job.calls, std::vector<std::string>{"list"});
-  EXPECT_EQ(job.options.jobKind, 2);
-  EXPECT_EQ(job.options.inputSource, 3);
-  EXPECT_EQ(job.options.deleteZeroSets, 0);  // never asked in a correction job
+  TempDir dir;
+  PrepareFolder(dir, Crlf({"1 2", "-2 0"}));
+  // List with two values a line, a key after the listing, End of Job.
+  const auto result = RunSession(dir, "21nn2x4");
+  EXPECT_EQ(result.status, 0);
 
-  const Screen& atMenu = job.atKey(1);
+  const Screen& atMenu = AtKey(result, 1);
   EXPECT_EQ(atMenu.rowTextTrimmed(14), "       SELECT :");
   EXPECT_EQ(atMenu.rowTextTrimmed(16), "          1 - List data file");
   EXPECT_EQ(atMenu.rowTextTrimmed(17), "          2 - Correct one record");
 
-  const Screen& atPrinting = job.atKey(2);
+  const Screen& atPrinting = AtKey(result, 2);
   EXPECT_EQ(atPrinting.rowTextTrimmed(20), "Is printing required ?   Y/[N]   :");
 
   // No clear: the residual prompt is written over row 6 of the main menu.
-  const Screen& atResidual = job.atKey(3);
+  const Screen& atResidual = AtKey(result, 3);
   EXPECT_EQ(atResidual.rowTextTrimmed(4), "       SELECT :");
   EXPECT_EQ(atResidual.rowTextTrimmed(6), "       Print Table of Residuals ?   Y/[N]");
   EXPECT_EQ(atResidual.rowTextTrimmed(7), "          2 - Data correction");
   EXPECT_EQ(atResidual.rowTextTrimmed(20), "Is printing required ?   Y/[N]   :");
 
   // Back at the main menu after the listing.
-  EXPECT_EQ(TopRows(job.atKey(4), 9), kMainMenuRows);
+  EXPECT_EQ(TopRows(AtKey(result, 6), 9), kMainMenuRows);
 }
 
-TEST(CorrectionStart, TheSubMenuChoosesListingOrCorrection) {
-  const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {"21nn4", {"list"}},
-      {"22nn4", {"correct"}},
-      {"2x2yy4", {"correct"}},
-      {"21nn22nn4", {"list", "correct"}},
+TEST(CorrectionStart, TheSubMenuSetsTheInputSourceAndNoZeroSetsQuestion) {
+  const std::pair<std::string, int> cases[] = {
+      {"1nn", kInputList},
+      {"2nn", kInputCorrect},
+      {"x2yy", kInputCorrect},
+      {"\0H1nn"s, kInputList},
   };
-  for (const auto& [keys, calls] : cases) {
-    FakeJob job(keys);
-    EXPECT_EQ(job.run(), 0) << keys;
-    EXPECT_EQ(job.calls, calls) << keys;
+  for (const auto& [keys, source] : cases) {
+    JobStart job(keys);
+    EXPECT_EQ(job.start(kMainCorrection), 0) << keys;
     EXPECT_EQ(job.terminal.keysLeft(), 0u) << keys;
+    EXPECT_EQ(job.options.jobKind, 2) << keys;
+    EXPECT_EQ(job.options.inputSource, source) << keys;
+    EXPECT_EQ(job.options.deleteZeroSets, 0) << keys;  // never asked here
+  }
+}
+
+// What the sub-menu leads to, seen in whole sessions: the listing shows the
+// records on screen, the correction rewrites record 2 of spare.dat.
+TEST(CorrectionStart, TheSubMenuLeadsToListingOrCorrection) {
+  const std::string old = Crlf({"1 2", "3 4", "-2 0"});
+  const std::string corrected =
+      Crlf({"1 2", Field("9.0000") + Field("8.0000"), Field("-2.0000") + Field("0.0000")});
+  struct Case {
+    std::string keys;
+    bool listed;
+    std::string spareDat;
+  };
+  const Case cases[] = {
+      {"21nn2x4", true, old},
+      {"22nn2 2\r9 8\r4", false, corrected},
+      {"2x2yy2 2\r9 8\r4", false, corrected},
+      {"21nn2x22nn2 2\r9 8\r4", true, corrected},
+  };
+  const std::string firstListed = "    1" + Field("1.0000") + Field("2.0000");
+  for (const Case& c : cases) {
+    TempDir dir;
+    PrepareFolder(dir, old);
+    const auto result = RunSession(dir, c.keys);
+    EXPECT_EQ(result.status, 0) << c.keys << result.transcript();
+    EXPECT_EQ(result.terminal.keysLeft(), 0u) << c.keys;
+    bool listed = false;
+    for (const Screen& screen : result.terminal.screens())
+      listed = listed || screen.rowTextTrimmed(1) == firstListed;
+    EXPECT_EQ(listed, c.listed) << c.keys;
+    EXPECT_EQ(dir.read("spare.dat"), c.spareDat) << c.keys;
   }
 }
 
 TEST(CorrectionStart, AnswersAreKeptAndAskedAgainInTheNextJob) {
-  FakeJob job(
-      "21yy"
-      "21nn"
-      "4");
-  std::vector<int> printing;
-  job.services.listObservationFile = [&] { printing.push_back(job.options.printerCopy); };
-  EXPECT_EQ(job.run(), 0);
-  EXPECT_EQ(printing, (std::vector<int>{1, 0}));
+  JobStart job(
+      "1yy"
+      "1nn");
+  ASSERT_EQ(job.start(kMainCorrection), 0);
+  EXPECT_EQ(job.options.printerCopy, 1);
+  EXPECT_EQ(job.options.residualTable, 1);
+  ASSERT_EQ(job.start(kMainCorrection), 0);
+  EXPECT_EQ(job.options.printerCopy, 0);
   EXPECT_EQ(job.options.residualTable, 0);
-}
-
-TEST(CorrectionStart, ARegressionJobCanFollowACorrection) {
-  FakeJob both(
-      "21nn"
-      "12ynnn");
-  both.menuAnswers = {true};
-  EXPECT_EQ(both.run(), 0);
-  EXPECT_EQ(both.calls, (std::vector<std::string>{"list", "menu", "pass", "run"}));
-  EXPECT_EQ(both.passFiles, std::vector<std::string>{"spare.dat"});
 }
 
 // ---------------------------------------------------------------------------
@@ -523,30 +498,6 @@ TEST(StartFailure, AMissingJobFileEndsWithCode2WhateverTheJob) {
       EXPECT_EQ(result.transcript().find("1 - Keyboard input"), std::string::npos);
     }
   }
-}
-
-// ---------------------------------------------------------------------------
-// Whole sessions through the real dialogues
-
-TEST(Session, AWordAtTheFirstNumberPromptEndsWithCode106) {
-  TempDir dir;
-  PrepareFolder(dir, Crlf({"1 2", "-2 0"}));
-  // Data-file job, simple regression, then a word for the count of values.
-  const auto result = RunSession(dir, kPresetJob + "1" + "two\r");
-  EXPECT_EQ(result.status, kInvalidNumber);
-  std::vector<std::string> rows = result.rows();
-  bool reported = false;
-  for (const std::string& row : rows) reported |= row.rfind("Runtime error 106 at ", 0) == 0;
-  EXPECT_TRUE(reported) << result.transcript();
-}
-
-TEST(Session, EndOfJobAtTheModelMenu) {
-  TempDir dir;
-  PrepareFolder(dir, Crlf({"1 2", "-2 0"}));
-  const auto result = RunSession(dir, kPresetJob + "5");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.terminal.keysLeft(), 0u);
-  EXPECT_EQ(dir.read("work.fil"), "");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Start-up, the main menu, job start and the regression job loop.
-#include "job/job_control.hpp"
+// Start-up, the main menu, the start of a job and End of Job.
+#include "job/job_start.hpp"
 
 #include <string>
 
@@ -10,53 +10,6 @@
 
 namespace regstep {
 namespace {
-
-constexpr int kMainRegression = 1;
-constexpr int kMainCorrection = 2;
-constexpr int kMainConfiguration = 3;
-constexpr int kMainEndOfJob = 4;
-
-constexpr int kInputKeyboard = 1;
-constexpr int kInputDataFile = 2;
-constexpr int kInputList = 3;
-constexpr int kInputCorrect = 4;
-
-// The answers of the end-of-run question (kEndQuestion): 1 more calculations
-// (back to the model menu), 3 End of Job; any other repeats the run with
-// FIN = FOUT = 0.
-constexpr int kRunMoreCalculations = 1;
-constexpr int kRunEndOfJob = 3;
-
-void TitleScreen(const Configuration& configuration, Console& console, Clock& clock,
-                 bool titlePause, bool defaultColours) {
-  console.setTextColour(configuration.highlight);
-  console.clearWindow();
-  console.writeAt(26, 3, kTitleLine);
-  if (defaultColours) {
-    console.writeAt(1, 6,
-                    " The colours in korval.cfg cannot be read: the default colours are used.");
-    console.writeAt(1, 7, " Choose others with 3 - Configuration.");
-  }
-  // The display is brought up to date only before a key read, and no key is
-  // read during the title: show it now, or it would never be seen.
-  console.show();
-  if (titlePause) clock.pauseMilliseconds(kTitlePauseMilliseconds);
-  console.clearWindow();
-  console.setTextColour(configuration.foreground);
-}
-
-int MainMenu(Console& console) {
-  console.clearWindow();
-  console.gotoXY(8, 4);
-  console.writeLine("SELECT :");
-  console.blankLine();
-  console.writeLine("          1 - Regression analysis");
-  console.writeLine("          2 - Data correction");
-  console.writeLine("          3 - Configuration");
-  console.write("          4 - End of Job");
-  // Keys that match no entry are passed over: the menu waits for a listed one.
-  return console.menuChoice({kMainRegression, kMainCorrection, kMainConfiguration, kMainEndOfJob});
-}
 
 void CloseIfOpen(TextFile& file) {
   if (file.isOpen()) file.close();
@@ -121,6 +74,39 @@ void AskInputSource(Console& console, JobOptions& options, JobFiles& files) {
   }
 }
 
+}  // namespace
+
+void TitleScreen(const Configuration& configuration, Console& console, Clock& clock,
+                 bool titlePause, bool defaultColours) {
+  console.setTextColour(configuration.highlight);
+  console.clearWindow();
+  console.writeAt(26, 3, kTitleLine);
+  if (defaultColours) {
+    console.writeAt(1, 6,
+                    " The colours in korval.cfg cannot be read: the default colours are used.");
+    console.writeAt(1, 7, " Choose others with 3 - Configuration.");
+  }
+  // The display is brought up to date only before a key read, and no key is
+  // read during the title: show it now, or it would never be seen.
+  console.show();
+  if (titlePause) clock.pauseMilliseconds(kTitlePauseMilliseconds);
+  console.clearWindow();
+  console.setTextColour(configuration.foreground);
+}
+
+int MainMenu(Console& console) {
+  console.clearWindow();
+  console.gotoXY(8, 4);
+  console.writeLine("SELECT :");
+  console.blankLine();
+  console.writeLine("          1 - Regression analysis");
+  console.writeLine("          2 - Data correction");
+  console.writeLine("          3 - Configuration");
+  console.write("          4 - End of Job");
+  // Keys that match no entry are passed over: the menu waits for a listed one.
+  return console.menuChoice({kMainRegression, kMainCorrection, kMainConfiguration, kMainEndOfJob});
+}
+
 void AskJobOptions(Console& console, JobOptions& options, JobFiles& files) {
   AskInputSource(console, options, files);
 
@@ -142,49 +128,19 @@ void AskJobOptions(Console& console, JobOptions& options, JobFiles& files) {
   options.residualTable = console.askYesDefaultNo() ? 1 : 0;
 }
 
-// Model menu, data pass and run, until End of Job; never returns.
-[[noreturn]] void RegressionJobLoop(JobFiles& files, const JobServices& services) {
-  for (;;) {
-    if (!services.modelMenu()) EndOfJobNow(files);
-    for (;;) {
-      if (!services.dataPass()) break;  // back to the model menu
-      const int choice = services.runRegression();
-      if (choice == kRunMoreCalculations) break;
-      if (choice == kRunEndOfJob) EndOfJobNow(files);
-      services.resetFinFout();  // any other answer repeats with FIN = FOUT = 0
-    }
-  }
+void StartJob(int jobKind, const Configuration& configuration, JobOptions& options, JobFiles& files,
+              Console& console) {
+  OpenJobFiles(configuration, files);
+  options.jobKind = static_cast<int16_t>(jobKind);
+  AskJobOptions(console, options, files);
 }
 
-void RunJob(int jobKind, JobControlState& state, Console& console, const JobServices& services) {
-  OpenJobFiles(state.configuration, state.files);
-  state.options.jobKind = static_cast<int16_t>(jobKind);
-  AskJobOptions(console, state.options, state.files);
-  switch (state.options.inputSource) {
-    case kInputKeyboard:
-      // Keyboard entry writes spare.dat; the first run would empty it again.
-      if (RefusedAsLoads(console, state.files, state.files.observationFileName, kEntryIntoLoads)) {
-        console.writeLine(" Press any key");
-        console.waitForKey();
-        return;
-      }
-      services.keyboardEntry();
-      state.files.observationFile.openRead();
-      RegressionJobLoop(state.files, services);
-    case kInputDataFile:
-      state.files.observationFile.openRead();
-      RegressionJobLoop(state.files, services);
-    case kInputList:
-      services.listObservationFile();
-      return;
-    case kInputCorrect:
-    default:
-      services.correctOneRecord();
-      return;
-  }
+bool KeyboardEntryRefused(Console& console, const JobFiles& files) {
+  if (!RefusedAsLoads(console, files, files.observationFileName, kEntryIntoLoads)) return false;
+  console.writeLine(" Press any key");
+  console.waitForKey();
+  return true;
 }
-
-}  // namespace
 
 void OpenJobFiles(const Configuration& configuration, JobFiles& files) {
   // Files of an earlier job are closed first, so all written reaches the disk.
@@ -213,32 +169,20 @@ void EndOfJobNow(JobFiles& files) {
   throw EndOfJob{};
 }
 
-void RunJobControl(JobControlState state, Console& console, Clock& clock, bool titlePause,
-                   const JobServices& services) {
+void StartUp(Configuration& configuration, const ProgramFolder& folder, Console& console,
+             Clock& clock, bool titlePause) {
   // Temporaries left by a writer that was killed, crashed or lost its power
   // are removed before anything is read: those beside korval.cfg first, then
   // those of the data and work folders it names (where spare.dat and
   // work.fil are).
-  const ProgramFolder& folder = state.files.folder;
   RemoveDeadTemporaries(FolderOf(folder.hostPathOf(kConfigFileName)));
-  state.configuration = LoadConfiguration(folder);
-  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(state.configuration.dataPath + "spare.dat")));
-  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(state.configuration.workPath + "work.fil")));
+  configuration = LoadConfiguration(folder);
+  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(configuration.dataPath + "spare.dat")));
+  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(configuration.workPath + "work.fil")));
   // A file whose colours cannot be read still loads: the program draws in
   // its default colours, so the user can reach the dialogue to mend them.
-  const bool defaultColours = ReplaceUnreadableColours(state.configuration);
-  TitleScreen(state.configuration, console, clock, titlePause, defaultColours);
-  for (;;) {
-    const int choice = MainMenu(console);
-    if (choice == kMainEndOfJob) EndOfJobNow(state.files);
-    if (choice == kMainConfiguration) {
-      services.configurationDialogue();
-      // The dialogue leaves the new text colour; the menu clears in it.
-      console.setTextColour(state.configuration.foreground);
-    } else {
-      RunJob(choice, state, console, services);
-    }
-  }
+  const bool defaultColours = ReplaceUnreadableColours(configuration);
+  TitleScreen(configuration, console, clock, titlePause, defaultColours);
 }
 
 }  // namespace regstep
