@@ -3,7 +3,8 @@
 // spare.dat, model.dat, loads.dat and korval.cfg, so that every dialogue
 // meets random answers. The run must end (End of Job or a run-time error
 // with its report line); no screen text, printer copy or file may show
-// "nan" or "inf".
+// "nan" or "inf"; and the program, handed its folder, must write nothing
+// into the process's current directory.
 //
 // Typed names are fuzzed too, inside a sandbox: the program runs four
 // folders deep in it (sandbox/a/b/c/work), beside links to files of the
@@ -20,10 +21,12 @@
 // the program writes stay inside the sandbox; a data file it only reads may
 // be named anywhere below the root by enough "..", which the opens must
 // meet safely too (a device or a FIFO refused, never a hang).
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_support.hpp"
 #include "support/session.hpp"
@@ -85,6 +88,21 @@ void LaySandbox(const regstep::test::TempDir& sandbox) {
   regstep::test::MakeFifo(work + "/fifo");
 }
 
+// The names in the process's current directory, sorted.
+std::vector<std::string> NamesHere() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::current_path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += name + "\n";
+  return all;
+}
+
 std::string Tame(std::string_view keys) {
   std::string tamed(keys.substr(0, kMaxKeys));
   for (char& ch : tamed) {
@@ -122,6 +140,7 @@ std::string Tame(std::string_view keys) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const regstep::test::TempDir& sandbox = regstep::fuzz::Scratch();
+  static const std::vector<std::string> namesHere = NamesHere();
   LaySandbox(sandbox);
   const std::string keys = Tame(std::string_view(reinterpret_cast<const char*>(data), size));
   const regstep::test::SessionResult run =
@@ -141,6 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name = entry.path().filename().string();
     if (name == "korval.cfg" || entry.symlink_status().type() != fs::file_type::regular) continue;
     CheckNoNanOrInf(sandbox.read(entry.path().lexically_relative(sandbox.path()).string()), name);
+  }
+  if (NamesHere() != namesHere) {
+    Fail("a name appeared in the process's current directory", Joined(NamesHere()));
   }
   return 0;
 }
