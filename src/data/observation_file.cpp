@@ -60,7 +60,7 @@ std::string FormatObservationLine(const double* values, int n) {
   // them apart.
   std::string line;
   line.reserve(static_cast<std::size_t>(std::max(n, 0)) * kFieldWidth + 2);  // and CR LF
-  for (int i = 0; i < n; ++i) AppendFixedFigure(line, values[i], kFieldWidth, kDecimals);
+  AppendFixedFigures(line, values, std::max(n, 0), kFieldWidth, kDecimals);
   return line;
 }
 

@@ -41,17 +41,19 @@ void Accumulators::add(const ModelRecord& model) {
   if (n_ == 0) {
     for (int i = 1; i <= k; ++i) shift_[Index(i)] = model.X(i);
   }
-  Row& d = pending_[static_cast<size_t>(pendingCount_)];
   Halves& high = high_[static_cast<size_t>(pendingCount_)];
   Halves& low = low_[static_cast<size_t>(pendingCount_)];
   for (int i = 1; i <= k; ++i) {
     const Wide deviation = static_cast<Wide>(model.X(i)) - shift_[Index(i)];
-    d[Index(i)] = deviation;
     high[Index(i)] = static_cast<double>(deviation);
     low[Index(i)] = static_cast<double>(deviation - high[Index(i)]);
   }
   ++n_;
   if (++pendingCount_ == kBlock) gatherPending();
+}
+
+Accumulators::Wide Accumulators::pending(int r, size_t i) const {
+  return static_cast<Wide>(high_[static_cast<size_t>(r)][i]) + low_[static_cast<size_t>(r)][i];
 }
 
 // Only the upper triangle j >= i is gathered: d_i d_j and d_j d_i are the
@@ -60,34 +62,33 @@ void Accumulators::add(const ModelRecord& model) {
 void Accumulators::gatherPending() {
   const size_t k = static_cast<size_t>(count());
   if (pendingCount_ == kBlock) {
-    const Wide* d0 = pending_[0].data();
-    const Wide* d1 = pending_[1].data();
-    const Wide* d2 = pending_[2].data();
-    const Wide* d3 = pending_[3].data();
+    static_assert(kBlock == 6, "the block below adds six observations");
     const double *h0 = high_[0].data(), *h1 = high_[1].data(), *h2 = high_[2].data(),
-                 *h3 = high_[3].data();
+                 *h3 = high_[3].data(), *h4 = high_[4].data(), *h5 = high_[5].data();
     const double *l0 = low_[0].data(), *l1 = low_[1].data(), *l2 = low_[2].data(),
-                 *l3 = low_[3].data();
+                 *l3 = low_[3].data(), *l4 = low_[4].data(), *l5 = low_[5].data();
     // high + low is the deviation itself, so each product is the one of the
     // one-at-a-time sums.
-    const auto deviation = [](const double* high, const double* low, size_t j) {
+    const auto d = [](const double* high, const double* low, size_t j) {
       return static_cast<Wide>(high[j]) + low[j];
     };
     for (size_t i = 0; i < k; ++i) {
-      sums_[i] = (((sums_[i] + d0[i]) + d1[i]) + d2[i]) + d3[i];
-      const Wide a0 = d0[i], a1 = d1[i], a2 = d2[i], a3 = d3[i];
+      const Wide a0 = d(h0, l0, i), a1 = d(h1, l1, i), a2 = d(h2, l2, i), a3 = d(h3, l3, i),
+                 a4 = d(h4, l4, i), a5 = d(h5, l5, i);
+      sums_[i] = (((((sums_[i] + a0) + a1) + a2) + a3) + a4) + a5;
       Wide* p = products_[i].data();
       for (size_t j = i; j < k; ++j)
-        p[j] = (((p[j] + a0 * deviation(h0, l0, j)) + a1 * deviation(h1, l1, j)) +
-                a2 * deviation(h2, l2, j)) +
-               a3 * deviation(h3, l3, j);
+        p[j] = (((((p[j] + a0 * d(h0, l0, j)) + a1 * d(h1, l1, j)) + a2 * d(h2, l2, j)) +
+                 a3 * d(h3, l3, j)) +
+                a4 * d(h4, l4, j)) +
+               a5 * d(h5, l5, j);
     }
   } else {
     for (int r = 0; r < pendingCount_; ++r) {
-      const Wide* d = pending_[static_cast<size_t>(r)].data();
       for (size_t i = 0; i < k; ++i) {
-        sums_[i] += d[i];
-        for (size_t j = i; j < k; ++j) products_[i][j] += d[i] * d[j];
+        const Wide a = pending(r, i);
+        sums_[i] += a;
+        for (size_t j = i; j < k; ++j) products_[i][j] += a * pending(r, j);
       }
     }
   }
@@ -96,17 +97,14 @@ void Accumulators::gatherPending() {
 
 Accumulators::Wide Accumulators::sum(int i) const {
   Wide value = sums_.at(Index(i));
-  for (int r = 0; r < pendingCount_; ++r) value += pending_[static_cast<size_t>(r)][Index(i)];
+  for (int r = 0; r < pendingCount_; ++r) value += pending(r, Index(i));
   return value;
 }
 
 Accumulators::Wide Accumulators::product(int i, int j) const {
   if (i > j) return product(j, i);
   Wide value = products_.at(Index(i)).at(Index(j));
-  for (int r = 0; r < pendingCount_; ++r) {
-    const Row& d = pending_[static_cast<size_t>(r)];
-    value += d[Index(i)] * d[Index(j)];
-  }
+  for (int r = 0; r < pendingCount_; ++r) value += pending(r, Index(i)) * pending(r, Index(j));
   return value;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "model/control_cards.hpp"
 #include "model/records.hpp"
@@ -39,22 +40,26 @@ class Accumulators {
   // loaded and stored once per block instead of once per observation, with
   // the terms still added one by one in the order of the observations, so
   // every sum is the same number to the last bit as when added one at a time.
-  static constexpr int kBlock = 4;
+  // Six deviations of a variable and a sum fill the eight registers of the
+  // extended-precision unit.
+  static constexpr int kBlock = 6;
   void gatherPending();
   // T_i and D_ij (j >= i) with the pending observations added.
   Wide sum(int i) const;
   Wide product(int i, int j) const;
+  // X_i - c_i of pending observation r (from 0), i from 0.
+  Wide pending(int r, std::size_t i) const;
   int count() const;  // NV within the storage
   int n_ = 0;
   int nv_ = 0;
   Row shift_{};
   Row sums_{};                                      // of X_i - c_i
   std::array<Row, kMaxRegressionVars> products_{};  // j >= i
-  std::array<Row, kBlock> pending_{};               // X - c of observations not yet gathered
-  // The same deviations as two doubles each, high + low (exactly: a 64-bit
-  // mantissa holds no more than two 53-bit parts, and both are whole
-  // multiples of the smallest double). The block loads them as two quick
-  // 8-byte reads instead of one slow 10-byte read.
+  // The deviations X - c of the observations not yet gathered, each as two
+  // doubles, high + low (exactly: a 64-bit mantissa holds no more than two
+  // 53-bit parts, and both are whole multiples of the smallest double). The
+  // block loads them as two quick 8-byte reads instead of one slow 10-byte
+  // read.
   using Halves = std::array<double, kMaxRegressionVars>;
   std::array<Halves, kBlock> high_{}, low_{};
   int pendingCount_ = 0;

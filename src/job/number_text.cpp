@@ -168,19 +168,24 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-bool AppendScaledFixed(std::string& line, double value, int width, int decimals) {
-  if (decimals > kMaxSignificant) return false;
+// The widest field the scaled path writes; a wider one takes the exact path.
+constexpr int kScaledField = 64;
+
+// Writes the field at out (room for kScaledField characters) and returns its
+// end, or nullptr without writing anything where it cannot decide.
+char* PutScaledFixed(char* out, double value, int width, int decimals) {
+  if (decimals > kMaxSignificant || width > kScaledField) return nullptr;
   const double scaled = std::fabs(value) * kPowerOfTen[decimals];
-  if (!(scaled < kLargestScaled)) return false;  // also NaN and infinities
+  if (!(scaled < kLargestScaled)) return nullptr;  // also NaN and infinities
   const auto truncated = static_cast<uint64_t>(scaled);
   const double fraction = scaled - static_cast<double>(truncated);  // exact
-  if (std::fabs(fraction - 0.5) <= kTieMargin) return false;
+  if (std::fabs(fraction - 0.5) <= kTieMargin) return nullptr;
   uint64_t units = truncated + (fraction > 0.5 ? 1 : 0);
 
-  // The field is written backwards from the end of a buffer: d decimals, the
-  // point, the integer part (at least "0"), the sign, then the blanks that
-  // right-align it, and joins the line in one append.
-  char text[64];
+  // The text is written backwards from the end of a buffer: d decimals, the
+  // point, the integer part (at least "0"), the sign; then the blanks that
+  // right-align it go in front of it at out.
+  char text[kMaxSignificant + 4];
   char* const last = text + sizeof text;
   char* first = last;
   // The decimals two digits at a time while two or more are left, then the
@@ -208,23 +213,21 @@ bool AppendScaledFixed(std::string& line, double value, int width, int decimals)
     *--first = static_cast<char>('0' + units);
   }
   if (value < 0) *--first = '-';
-  const std::ptrdiff_t room = first - text;
-  const std::ptrdiff_t blanks = width - (last - first);
-  if (blanks > room) line.append(static_cast<std::size_t>(blanks - room), ' ');
-  if (blanks > 0) {
-    const std::ptrdiff_t here = std::min(blanks, room);
-    first -= here;
-    std::memset(first, ' ', static_cast<std::size_t>(here));
+  const auto length = static_cast<int>(last - first);
+  if (width > length) {
+    std::memset(out, ' ', static_cast<std::size_t>(width - length));
+    out += width - length;
   }
-  line.append(first, last);
-  return true;
+  std::memcpy(out, first, static_cast<std::size_t>(length));
+  return out + length;
 }
 
 // A figure ends in a digit, or in "*" when it could not be formed.
-bool EndsInFigure(const std::string& line) {
-  if (line.empty()) return false;
-  const char last = line.back();
+bool IsFigureEnd(char last) {
   return (last >= '0' && last <= '9') || last == '*';
+}
+bool EndsInFigure(const std::string& line) {
+  return !line.empty() && IsFigureEnd(line.back());
 }
 
 }  // namespace
@@ -236,10 +239,37 @@ void AppendFigure(std::string& line, const std::string& figure) {
 }
 
 void AppendFixedFigure(std::string& line, double value, int width, int decimals) {
-  const bool afterFigure = EndsInFigure(line);
-  const std::size_t start = line.size();
-  AppendFixed(line, value, width, decimals);
-  if (afterFigure && line.size() > start && line[start] != ' ') line.insert(start, 1, ' ');
+  AppendFixedFigures(line, &value, 1, width, decimals);
+}
+
+// The line is grown once for every field the scaled path can write, each
+// field written in place, and the line cut to what was written at the end.
+void AppendFixedFigures(std::string& line, const double* values, int count, int width,
+                        int decimals) {
+  decimals = std::max(decimals, 0);
+  constexpr std::size_t kSlot = kScaledField + 1;  // a field and a blank before it
+  std::size_t used = line.size();
+  for (int i = 0; i < count; ++i) {
+    const bool afterFigure = used > 0 && IsFigureEnd(line[used - 1]);
+    if (line.size() < used + kSlot) line.resize(used + kSlot * static_cast<std::size_t>(count - i));
+    char* const out = &line[used];
+    char* end = PutScaledFixed(out, values[i], width, decimals);
+    if (end == nullptr) {
+      line.resize(used);
+      const std::string field = ExactFixed(values[i], width, decimals);
+      if (afterFigure && !field.empty() && field.front() != ' ') line += ' ';
+      line += field;
+      used = line.size();
+      continue;
+    }
+    if (afterFigure && *out != ' ') {
+      std::memmove(out + 1, out, static_cast<std::size_t>(end - out));
+      *out = ' ';
+      ++end;
+    }
+    used = static_cast<std::size_t>(end - line.data());
+  }
+  line.resize(used);
 }
 
 std::string RightAlign(const std::string& text, int width) {
@@ -269,7 +299,11 @@ void AppendInteger(std::string& line, long value, int width) {
 
 void AppendFixed(std::string& line, double value, int width, int decimals) {
   decimals = std::max(decimals, 0);
-  if (!AppendScaledFixed(line, value, width, decimals)) line += ExactFixed(value, width, decimals);
+  char field[kScaledField];
+  if (char* end = PutScaledFixed(field, value, width, decimals))
+    line.append(field, static_cast<std::size_t>(end - field));
+  else
+    line += ExactFixed(value, width, decimals);
 }
 
 std::string FormatFixed(double value, int width, int decimals) {

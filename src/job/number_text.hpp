@@ -65,6 +65,9 @@ std::string RightAlign(const std::string& text, int width);
 void AppendFigure(std::string& line, const std::string& figure);
 // AppendFigure(line, FormatFixed(value, width, decimals)), built in place.
 void AppendFixedFigure(std::string& line, double value, int width, int decimals);
+// AppendFixedFigure of values[0..count-1] in turn.
+void AppendFixedFigures(std::string& line, const double* values, int count, int width,
+                        int decimals);
 
 double ReadRealToken(CharSource& source);
 int16_t ReadIntegerToken(CharSource& source);

@@ -87,7 +87,7 @@ TEST(Accumulators, OnlyTheFirstNVVariablesCount) {
 // with the next ones, or none), every figure is the same number to the last
 // bit as extended-precision sums built one observation at a time.
 TEST(Accumulators, EveryCountGivesTheSumsOfOneObservationAtATime) {
-  for (int n = 1; n <= 11; ++n) {
+  for (int n = 1; n <= 19; ++n) {  // at least two whole blocks of any size up to 9
     // The third variable cancels: 1 + 2^64 rounds back to 2^64 in extended
     // precision, so its sums change when the terms are added in another order.
     const double cancelling[] = {0, 1, 0x1p64, -0x1p64};

@@ -263,6 +263,30 @@ TEST(AppendFigure, ABlankOnlyWhereAFullFieldMeetsAFigure) {
   }
 }
 
+// A row of figures appended at once reads as the figures appended one by
+// one: a field that fills its width gets one blank after a figure, whichever
+// way its text is formed (by scaling, or exactly for ties, values of 1e11 and
+// more, NaN).
+TEST(AppendFixedFigures, ARowIsTheFiguresAppendedOneByOne) {
+  const double row[] = {1.5, 123456789012.0, 2.5, 0.00005, -7.25, 1e11, std::nan(""), 1234567.5};
+  const std::string joined = std::string("      1.5000") + " 123456789010.0000" + "      2.5000" +
+                             "      0.0001" + "     -7.2500" + " 100000000000.0000" +
+                             " ************" + " 1234567.5000";
+  std::string line = "x";
+  AppendFixedFigures(line, row, 8, 12, 4);
+  EXPECT_EQ(line, "x" + joined);
+  std::string single = "x";
+  for (double v : row) AppendFixedFigure(single, v, 12, 4);
+  EXPECT_EQ(single, "x" + joined);
+  // After a digit, a first field that fills gets its blank too.
+  std::string afterDigit = "7";
+  AppendFixedFigures(afterDigit, row + 7, 1, 12, 4);
+  EXPECT_EQ(afterDigit, "7 1234567.5000");
+  std::string none = "7";
+  AppendFixedFigures(none, row, 0, 12, 4);
+  EXPECT_EQ(none, "7");
+}
+
 TEST(NotANumber, FillsTheFieldWithAsterisks) {
   const double values[] = {std::numeric_limits<double>::quiet_NaN(),
                            std::numeric_limits<double>::infinity(),
