@@ -59,7 +59,7 @@ std::string FormatObservationLine(const double* values, int n) {
   // value before it, making one malformed token: AppendFixedFigure keeps
   // them apart.
   std::string line;
-  line.reserve(static_cast<std::size_t>(std::max(n, 0)) * kFieldWidth + 2);  // and CR LF
+  line.reserve(FixedFiguresRoom(n) + 2);  // and CR LF
   AppendFixedFigures(line, values, std::max(n, 0), kFieldWidth, kDecimals);
   return line;
 }

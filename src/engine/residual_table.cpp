@@ -24,13 +24,13 @@ std::string ResidualRow(int k, int nv, double estimate, const ModelRecord& model
   // kept apart from the one before it.
   const double actual = model.X(nv);
   std::string line;
-  line.reserve(96);  // 3 + 9 + 10 + 10 + 4 x 12, and the blanks of wide figures
+  line.reserve(3 + FixedFiguresRoom(3 + 4));  // the number, three figures, four X
   AppendInteger(line, k, 3);
   AppendFixedFigure(line, actual, 9, 3);
   AppendFixedFigure(line, estimate, 10, 3);
   AppendFixedFigure(line, actual - estimate, 10, 3);
   const int q = ResidualColumns(nv);
-  for (int i = 1; i <= q; ++i) AppendFixedFigure(line, model.X(i), 12, 4);
+  AppendFixedFigures(line, model.values.data(), q, 12, 4);  // X1..Xq
   return line;
 }
 

@@ -170,6 +170,7 @@ constexpr char kDigitPairs[] =
 
 // The widest field the scaled path writes; a wider one takes the exact path.
 constexpr int kScaledField = 64;
+constexpr std::size_t kSlot = kScaledField + 1;  // a field and a blank before it
 
 // Writes the field at out (room for kScaledField characters) and returns its
 // end, or nullptr without writing anything where it cannot decide.
@@ -238,6 +239,10 @@ void AppendFigure(std::string& line, const std::string& figure) {
   line += figure;
 }
 
+std::size_t FixedFiguresRoom(int count) {
+  return kSlot * static_cast<std::size_t>(std::max(count, 0));
+}
+
 void AppendFixedFigure(std::string& line, double value, int width, int decimals) {
   AppendFixedFigures(line, &value, 1, width, decimals);
 }
@@ -247,7 +252,6 @@ void AppendFixedFigure(std::string& line, double value, int width, int decimals)
 void AppendFixedFigures(std::string& line, const double* values, int count, int width,
                         int decimals) {
   decimals = std::max(decimals, 0);
-  constexpr std::size_t kSlot = kScaledField + 1;  // a field and a blank before it
   std::size_t used = line.size();
   for (int i = 0; i < count; ++i) {
     const bool afterFigure = used > 0 && IsFigureEnd(line[used - 1]);

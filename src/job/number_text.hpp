@@ -34,6 +34,7 @@
 // A code 26 met by a read is left unread, so every later read meets it too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,9 +66,12 @@ std::string RightAlign(const std::string& text, int width);
 void AppendFigure(std::string& line, const std::string& figure);
 // AppendFigure(line, FormatFixed(value, width, decimals)), built in place.
 void AppendFixedFigure(std::string& line, double value, int width, int decimals);
-// AppendFixedFigure of values[0..count-1] in turn.
+// AppendFixedFigure of values[0..count-1] in turn. While it works the line
+// may take FixedFiguresRoom(count) characters more than it ends with, so a
+// line reserved that far is never moved.
 void AppendFixedFigures(std::string& line, const double* values, int count, int width,
                         int decimals);
+std::size_t FixedFiguresRoom(int count);
 
 double ReadRealToken(CharSource& source);
 int16_t ReadIntegerToken(CharSource& source);

@@ -8,8 +8,11 @@
 #include "job/screen.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace regstep {
 namespace {
@@ -26,6 +29,16 @@ bool IsPrintable(char ch) {
 int CheckedRow(int row) {
   if (row < 1 || row > kScreenRows) throw std::out_of_range("screen row " + std::to_string(row));
   return row;
+}
+
+// Sets cells [first, last) to value, four bytes at a time: a cell is a plain
+// four-byte record, and a scroll fills a whole row with blanks.
+void FillCells(Cell* first, Cell* last, const Cell& value) {
+  static_assert(sizeof(Cell) == sizeof(uint32_t) && std::is_trivially_copyable_v<Cell>,
+                "a cell fills as four bytes");
+  uint32_t pattern = 0;
+  std::memcpy(&pattern, &value, sizeof pattern);
+  for (; first < last; ++first) std::memcpy(static_cast<void*>(first), &pattern, sizeof pattern);
 }
 
 bool InsideScreen(int column, int row) {
@@ -193,7 +206,7 @@ void Screen::scrollWindowUp() {
   // Only a window anchored at the top of the full screen feeds a terminal's
   // scrollback: what leaves it leaves the display for good.
   if (fullWidth && window_.top == 1) {
-    scrolled_.push_back(ScrolledRow{line(1), window_.bottom});
+    scrolled_.emplace_back(line(1), window_.bottom);
     while (scrolled_.size() > kMaxScrolledRows) scrolled_.pop_front();
   }
   if (fullWidth && window_.top == 1 && kScreenRows - window_.bottom < window_.bottom - 1) {
@@ -202,7 +215,7 @@ void Screen::scrollWindowUp() {
     // the whole screen, one for the rows 1 to 24 of a narrowed window).
     origin_ = (origin_ + 1) % kScreenRows;
     for (int r = kScreenRows; r > window_.bottom; --r) line(r) = line(r - 1);
-    line(window_.bottom).fill(blank);
+    FillCells(line(window_.bottom).data(), line(window_.bottom).data() + kScreenColumns, blank);
     return;
   }
   for (int r = window_.top; r < window_.bottom; ++r)

@@ -80,6 +80,7 @@ class Screen {
   // a terminal scrolls its own display with them, so they reach its
   // scrollback. At most kMaxScrolledRows are kept.
   struct ScrolledRow {
+    ScrolledRow(const ScreenRow& lost, int bottom) : cells(lost), regionBottom(bottom) {}
     ScreenRow cells;
     int regionBottom;  // the window's last row when it scrolled
   };

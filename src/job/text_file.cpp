@@ -339,7 +339,12 @@ void TextFile::skipBlanks() {
     constexpr uint64_t kEightBlanks = 0x2020202020202020;
     for (uint64_t word = 0; pos + sizeof word <= readEnd_; pos += sizeof word) {
       std::memcpy(&word, data + pos, sizeof word);
-      if (word != kEightBlanks) break;
+      if (word == kEightBlanks) continue;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      // The first byte that is not a blank: the lowest that differs.
+      pos += static_cast<std::size_t>(__builtin_ctzll(word ^ kEightBlanks)) / 8;
+#endif
+      break;
     }
     while (pos < readEnd_) {
       const int ch = static_cast<unsigned char>(data[pos]);
