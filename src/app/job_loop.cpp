@@ -13,12 +13,6 @@
 namespace regstep {
 namespace {
 
-// The answers of the end-of-run question (kEndQuestion): 1 more calculations
-// (back to the model menu), 3 End of Job; any other repeats the run with
-// FIN = FOUT = 0.
-constexpr int kRunMoreCalculations = 1;
-constexpr int kRunEndOfJob = 3;
-
 // One data pass; false when no regression can follow it.
 bool DataPass(ProgramState& state, Console& console, ResultsRecorder* results) {
   if (results) results->passStarting();
@@ -49,7 +43,7 @@ bool DataPass(ProgramState& state, Console& console, ResultsRecorder* results) {
 }
 
 void RunJob(int jobKind, ProgramState& state, Console& console, ResultsRecorder* results) {
-  StartJob(jobKind, state.configuration, state.options, state.files, console);
+  if (!StartJob(jobKind, state.configuration, state.options, state.files, console)) return;
   switch (state.options.inputSource) {
     case kInputKeyboard:
       if (KeyboardEntryRefused(console, state.files)) return;

@@ -9,8 +9,6 @@
 namespace regstep {
 namespace {
 
-constexpr int kChoiceAfterError = 1;  // back to the model menu
-
 void PrintLines(Console& console, const std::vector<std::string>& lines, bool copy) {
   for (const std::string& line : lines) {
     if (line == kBlankLine) {
@@ -29,7 +27,7 @@ int DegreesOfFreedomError(Console& console, RunObserver* observer, const StepRec
     observer->steppingEnded(record);
     observer->runEnded();
   }
-  return kChoiceAfterError;
+  return kRunMoreCalculations;
 }
 
 // The line that tells why the stepping stopped early, if it did.

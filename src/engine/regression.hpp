@@ -22,7 +22,14 @@ struct RegressionContext {
   RunObserver* observer = nullptr;  // told the figures; none: no one
 };
 
-// Returns the EndOfRunChoice (1 after the degrees-of-freedom error).
+// The answers of the end-of-run question (kEndQuestion): 1 more calculations
+// (back to the model menu), 3 End of Job; any other repeats the run with
+// FIN = FOUT = 0.
+constexpr int kRunMoreCalculations = 1;
+constexpr int kRunEndOfJob = 3;
+
+// Returns the answer to the end-of-run question; kRunMoreCalculations after
+// the degrees-of-freedom error, which asks nothing.
 int RunRegression(RegressionContext context);
 
 }  // namespace regstep

@@ -2,6 +2,7 @@
 #include "job/job_start.hpp"
 
 #include <string>
+#include <utility>
 
 #include "job/file_identity.hpp"
 #include "job/runtime_error.hpp"
@@ -128,11 +129,18 @@ void AskJobOptions(Console& console, JobOptions& options, JobFiles& files) {
   options.residualTable = console.askYesDefaultNo() ? 1 : 0;
 }
 
-void StartJob(int jobKind, const Configuration& configuration, JobOptions& options, JobFiles& files,
+bool StartJob(int jobKind, const Configuration& configuration, JobOptions& options, JobFiles& files,
               Console& console) {
-  OpenJobFiles(configuration, files);
+  if (const Refusal refusal = OpenJobFiles(configuration, files)) {
+    console.writeLine();
+    console.writeLine(*refusal);
+    console.writeLine(" Press any key");
+    console.waitForKey();
+    return false;
+  }
   options.jobKind = static_cast<int16_t>(jobKind);
   AskJobOptions(console, options, files);
+  return true;
 }
 
 bool KeyboardEntryRefused(Console& console, const JobFiles& files) {
@@ -142,7 +150,7 @@ bool KeyboardEntryRefused(Console& console, const JobFiles& files) {
   return true;
 }
 
-void OpenJobFiles(const Configuration& configuration, JobFiles& files) {
+Refusal OpenJobFiles(const Configuration& configuration, JobFiles& files) {
   // Files of an earlier job are closed first, so all written reaches the disk.
   CloseIfOpen(files.workFile);
   CloseIfOpen(files.observationFile);
@@ -154,12 +162,25 @@ void OpenJobFiles(const Configuration& configuration, JobFiles& files) {
   files.transformedFileName = configuration.dataPath + "loads.dat";
   files.modelFileName = configuration.dataPath + "model.dat";
 
+  // work.fil is created empty: were it, by a link, one of the files a job
+  // keeps, that file would be emptied before anything was asked.
+  const std::pair<std::string, const char*> kept[] = {
+      {files.presetObservationFileName, "spare.dat"},
+      {files.transformedFileName, "loads.dat"},
+      {files.modelFileName, "model.dat"},
+      {kConfigFileName, kConfigFileName}};
+  for (const auto& [name, shown] : kept) {
+    if (SameFile(files.folder, files.workFileName, name))
+      return std::string(" work.fil is the same file as ") + shown + ": a job would empty it.";
+  }
+
   files.workFile.setName(files.folder, files.workFileName);
   files.observationFile.setName(files.folder, files.observationFileName);
   files.transformedFile.setName(files.folder, files.transformedFileName);
   files.workFile.openWrite();
   files.observationFile.openRead();
   files.transformedFile.openRead();
+  return std::nullopt;
 }
 
 void EndOfJobNow(JobFiles& files) {

@@ -12,6 +12,7 @@
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
 #include "job/program_folder.hpp"
+#include "job/refusal.hpp"
 #include "job/terminal.hpp"
 
 namespace regstep {
@@ -50,8 +51,9 @@ void TitleScreen(const Configuration& configuration, Console& console, Clock& cl
 int MainMenu(Console& console);
 
 // Starts a job of the kind chosen at the main menu: opens its files, then
-// asks for its input source and options (AskJobOptions).
-void StartJob(int jobKind, const Configuration& configuration, JobOptions& options, JobFiles& files,
+// asks for its input source and options (AskJobOptions). When the files
+// cannot be opened safely, says why, waits for a key and returns false.
+bool StartJob(int jobKind, const Configuration& configuration, JobOptions& options, JobFiles& files,
               Console& console);
 
 // The sub-menu of options.jobKind's input sources and the option prompts;
@@ -65,7 +67,9 @@ bool KeyboardEntryRefused(Console& console, const JobFiles& files);
 
 // Builds the four names from the configured directories and opens the job's
 // three text files (work.fil created empty; spare.dat, loads.dat for reading).
-void OpenJobFiles(const Configuration& configuration, JobFiles& files);
+// Refused, with nothing opened, when work.fil is spare.dat, loads.dat,
+// model.dat or korval.cfg by another name.
+Refusal OpenJobFiles(const Configuration& configuration, JobFiles& files);
 
 // Closes the job's open text files and throws EndOfJob.
 [[noreturn]] void EndOfJobNow(JobFiles& files);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "job/runtime_error.hpp"
@@ -482,6 +483,46 @@ TEST(StartFailure, NoConfigurationFileEndsWithCode2BeforeAnythingIsShown) {
   std::string firstRow = text.substr(0, std::min<size_t>(80, end));
   firstRow.erase(firstRow.find_last_not_of(' ') + 1);
   EXPECT_EQ(result.rows()[0], firstRow);
+}
+
+// work.fil is created empty at every job start. Were it, by a link, a file
+// the job keeps, that file would be emptied before a question was asked:
+// the job is refused in one line, nothing is emptied, and the main menu
+// comes back after a key.
+TEST(StartFailure, AWorkFileThatIsAKeptFileByALinkIsRefused) {
+  const std::string kept[] = {"spare.dat", "loads.dat", "model.dat", "korval.cfg"};
+  int laid = 0;
+  for (const std::string& name : kept) {
+    for (const bool hard : {false, true}) {
+      const std::string shown = name + (hard ? " (hard link)" : " (link)");
+      TempDir dir;
+      PrepareFolder(dir, Crlf({"1 2", "-2 0"}));
+      dir.write("loads.dat", Crlf({"              1.0000              2.0000"}));
+      const std::string bytes = dir.read(name);
+      std::error_code error;
+      if (hard) {
+        std::filesystem::create_hard_link(dir.file(name), dir.file("work.fil"), error);
+      } else {
+        std::filesystem::create_symlink(name, dir.file("work.fil"), error);
+      }
+      if (error) continue;  // this host makes no such link
+      ++laid;
+      for (const std::string job : {"1", "2"}) {
+        const SessionResult result = RunSession(dir, job + "x4");
+        EXPECT_EQ(result.status, 0) << shown << " job " << job << "\n" << result.transcript();
+        EXPECT_NE(result.transcript().find("\r\n work.fil is the same file as " + name +
+                                           ": a job would empty it.\r\n Press any key"),
+                  std::string::npos)
+            << shown << "\n"
+            << result.transcript();
+        EXPECT_EQ(result.transcript().find("SELECT :", result.transcript().find("work.fil")),
+                  result.transcript().rfind("SELECT :"))
+            << shown << ": the main menu, and no sub-menu, follows";
+        EXPECT_EQ(dir.read(name), bytes) << shown;
+      }
+    }
+  }
+  if (laid == 0) GTEST_SKIP() << "no links on this host";
 }
 
 TEST(StartFailure, AMissingJobFileEndsWithCode2WhateverTheJob) {
