@@ -1,6 +1,8 @@
 // Plain keys and plain text: the byte rules of a session without a console.
 #include "platform/plain_stream.hpp"
 
+#include <algorithm>
+
 #include "job/terminal.hpp"
 
 namespace regstep {
@@ -18,8 +20,12 @@ int PlainKeys::keyOf(unsigned char byte) {
 std::string PlainText::textOf(const std::string& transcript) {
   std::string text;
   text.reserve(transcript.size());
-  for (char ch : transcript)
-    if (ch != '\r') text += ch;
+  // The text between two CRs is taken a span at a time.
+  for (std::size_t from = 0; from < transcript.size();) {
+    const std::size_t cr = std::min(transcript.find('\r', from), transcript.size());
+    text.append(transcript, from, cr - from);
+    from = cr + 1;
+  }
   if (!text.empty()) lastByte_ = text.back();
   return text;
 }

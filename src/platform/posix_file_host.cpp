@@ -33,7 +33,9 @@ namespace {
 
 // A whole file of the program is written in blocks of this size, not in the
 // stream's default of a few KiB: loads.dat of a large run is hundreds of KiB,
-// and every block is one call into the system.
+// and every block is one call into the system. A stream for reading keeps
+// the default: the text file reads whole blocks of its own, which then go
+// straight from the system into its buffer.
 constexpr std::size_t kStreamBuffer = 65536;
 
 HostFile* Buffered(std::FILE* stream) {
@@ -114,7 +116,7 @@ HostFile* Open(const std::string& path, OpenMode mode, int& error) {
     return nullptr;
   }
   error = 0;
-  return Buffered(stream);
+  return mode == OpenMode::kRead ? new HostFile{stream, nullptr} : Buffered(stream);
 }
 
 HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,

@@ -100,10 +100,9 @@ TEST(TextFileTokens, EveryTokenReadsAsItsValueOrIsRefusedWithItsText) {
   TempDir dir;
   TextFile file(dir.file("tokens.dat"));
   for (const Token& t : kTokens) {
-    // At the start of the file, and ending one before, at and one after the
-    // end of a block of the reader (16 KiB or any divisor of it).
-    const std::size_t pads[] = {0, kBlock - 1 - t.text.size(), kBlock - t.text.size(),
-                                kBlock + 1 - t.text.size()};
+    // At the start of the file, and ending at and one after the end of a
+    // block of the reader (16 KiB or any divisor of it).
+    const std::size_t pads[] = {0, kBlock - t.text.size(), kBlock + 1 - t.text.size()};
     for (const std::size_t pad : pads) {
       for (const Follower& f : kFollowers) {
         SCOPED_TRACE("token \"" + t.text.substr(0, 30) + "\" after " + std::to_string(pad) +

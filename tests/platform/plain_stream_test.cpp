@@ -53,6 +53,18 @@ TEST(PlainText, LineEndsAreLfAndTheStreamEndsWithAWholeLine) {
   EXPECT_EQ(text.ending(), "\n");
   EXPECT_EQ(text.textOf(" analysis\r\n"), " analysis\n");
   EXPECT_EQ(text.ending(), "");
+  // Every CR goes, wherever it stands and however many there are.
+  const struct {
+    const char* transcript;
+    const char* written;
+  } cases[] = {{"\r\rab\rc\r\n", "abc\n"},
+               {"a\r\r\r\n\r\nb", "a\n\nb"},
+               {"\r", ""},
+               {"", ""},
+               {"no return", "no return"},
+               {"ends in a return\r", "ends in a return"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PlainText().textOf(c.transcript), c.written) << c.transcript;
 }
 
 }  // namespace
