@@ -9,6 +9,7 @@
 #include "data/observation_file.hpp"
 #include "job/configuration.hpp"
 #include "job/file_host.hpp"
+#include "job/file_identity.hpp"
 #include "job/runtime_error.hpp"
 #include "job/text_file.hpp"
 #include "model/stored_models.hpp"
@@ -29,14 +30,6 @@ Configuration ReadableConfiguration() {
   configuration.background = 0;
   configuration.highlight = 14;
   return configuration;
-}
-
-// A name is free when it names nothing; a file, a folder, a link or an
-// entry that cannot be looked at is there and is not overwritten.
-bool NameIsFree(const ProgramFolder& folder, const std::string& name) {
-  file_host::FileStatus status;
-  return file_host::StatusOf(folder.hostPathOf(name), status) == 0 &&
-         status.kind == file_host::FileKind::kMissing;
 }
 
 // The end-record form of keyboard entry with the fewest values that the end
@@ -75,7 +68,9 @@ int LayWorkingFolder(const ProgramFolder& folder, std::ostream& out, std::ostrea
   // Every name is checked before any file is written, so a refusal leaves
   // the folder as it was.
   for (const char* name : names) {
-    if (!NameIsFree(folder, name)) {
+    // A file, a folder, a link or an entry that cannot be looked at is
+    // there and is not overwritten.
+    if (!NothingNamed(folder, name)) {
       err << "regstep: " << name << " exists here; --init writes nothing over it\n";
       return kRefusedStatus;
     }

@@ -65,6 +65,9 @@ int StatusOf(HostFile* file, FileStatus& status);
 int StatusOf(const std::string& path, FileStatus& status);
 // 0 when this process may write the existing file path, else the error.
 int MayWrite(const std::string& path);
+// True when both paths name one file that is there, links followed: the
+// same file of the same volume, whatever paths lead to it.
+bool SameFile(const std::string& a, const std::string& b);
 // The file path names, with every link followed; path itself when that
 // cannot be told (a missing file, a broken link).
 std::string ResolveLinks(const std::string& path);

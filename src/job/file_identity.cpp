@@ -1,21 +1,19 @@
-// File questions through the standard library's file system, which asks the
-// host the same way on every system the program is built for.
+// File questions asked of the host's file system through the file host, so
+// that a name is looked up the way the program opens it.
 #include "job/file_identity.hpp"
 
-#include <filesystem>
-#include <system_error>
+#include "job/file_host.hpp"
 
 namespace regstep {
 
 bool NothingNamed(const ProgramFolder& folder, const std::string& name) {
-  std::error_code error;
-  const auto status = std::filesystem::status(folder.hostPathOf(name), error);
-  return status.type() == std::filesystem::file_type::not_found;
+  file_host::FileStatus status;
+  return file_host::StatusOf(folder.hostPathOf(name), status) == 0 &&
+         status.kind == file_host::FileKind::kMissing;
 }
 
 bool SameFile(const ProgramFolder& folder, const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(folder.hostPathOf(a), folder.hostPathOf(b), error) && !error;
+  return file_host::SameFile(folder.hostPathOf(a), folder.hostPathOf(b));
 }
 
 }  // namespace regstep
