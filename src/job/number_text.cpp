@@ -170,6 +170,11 @@ constexpr char kDigitPairs[] =
 
 // The widest field the scaled path writes; a wider one takes the exact path.
 constexpr int kScaledField = 64;
+constexpr int kBlankedAtOnce = 32;  // within kScaledField
+// 10^k: the units have more than k digits from this on.
+constexpr uint64_t kUnitsOfDigits[kMaxSignificant + 2] = {
+    1,        10,        100,        1000,        10000,        100000,       1000000,
+    10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
 constexpr std::size_t kSlot = kScaledField + 1;  // a field and a blank before it
 
 // Writes the field at out (room for kScaledField characters) and returns its
@@ -183,14 +188,23 @@ char* PutScaledFixed(char* out, double value, int width, int decimals) {
   if (std::fabs(fraction - 0.5) <= kTieMargin) return nullptr;
   uint64_t units = truncated + (fraction > 0.5 ? 1 : 0);
 
-  // The text is written backwards from the end of a buffer: d decimals, the
-  // point, the integer part (at least "0"), the sign; then the blanks that
-  // right-align it go in front of it at out.
-  char text[kMaxSignificant + 4];
-  char* const last = text + sizeof text;
-  char* first = last;
-  // The decimals two digits at a time while two or more are left, then the
-  // integer part the same way.
+  // The field's length first: the digits of the units, at least one before
+  // the point, the point and the sign; then its text is written backwards
+  // from its end over blanks: d decimals, the point, the integer part, the
+  // sign. A field of up to 32 characters is blanked by one store of fixed
+  // size.
+  int digits = 1;
+  while (digits <= kMaxSignificant && units >= kUnitsOfDigits[digits]) ++digits;
+  const int integerDigits = std::max(digits - decimals, 1);
+  const bool negative = value < 0;
+  const int length = integerDigits + (decimals > 0 ? decimals + 1 : 0) + (negative ? 1 : 0);
+  const int total = std::max(width, length);
+  if (total <= kBlankedAtOnce)
+    std::memset(out, ' ', kBlankedAtOnce);
+  else
+    std::memset(out, ' ', static_cast<std::size_t>(total - length));
+  char* first = out + total;
+  // Two digits at a time while two or more are left, the decimals first.
   int left = decimals;
   for (; left >= 2; left -= 2) {
     first -= 2;
@@ -213,14 +227,8 @@ char* PutScaledFixed(char* out, double value, int width, int decimals) {
   } else {
     *--first = static_cast<char>('0' + units);
   }
-  if (value < 0) *--first = '-';
-  const auto length = static_cast<int>(last - first);
-  if (width > length) {
-    std::memset(out, ' ', static_cast<std::size_t>(width - length));
-    out += width - length;
-  }
-  std::memcpy(out, first, static_cast<std::size_t>(length));
-  return out + length;
+  if (negative) *--first = '-';
+  return out + total;
 }
 
 // A figure ends in a digit, or in "*" when it could not be formed.
