@@ -32,14 +32,17 @@ Decimal ToDecimal(double magnitude) {
   Decimal result;
   if (magnitude == 0.0) return result;
   char buffer[64];
-  const auto end =
+  const char* const end =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific).ptr;
-  const std::string text(buffer, end);  // d[.ddd]e[+-]xx
-  const std::size_t e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i) {
-    if (text[i] != '.') result.digits += text[i];
+  // d[.ddd]e[+-]xx, read where it lies.
+  const char* const e = std::find(static_cast<const char*>(buffer), end, 'e');
+  for (const char* ch = buffer; ch < e; ++ch) {
+    if (*ch != '.') result.digits += *ch;
   }
-  result.exponent = std::stoi(text.substr(e + 1)) + 1;
+  const char* exponent = e + 1;
+  if (exponent < end && *exponent == '+') ++exponent;  // from_chars takes no plus sign
+  std::from_chars(exponent, end, result.exponent);
+  ++result.exponent;
   while (!result.digits.empty() && result.digits.back() == '0') result.digits.pop_back();
   return result;
 }
