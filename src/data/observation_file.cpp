@@ -54,19 +54,33 @@ bool ReadsAsEndRecord(const double* values, int n) {
   return IsEndRecord(StoredValue(values[0]), n >= 2 ? StoredValue(values[1]) : 0.0);
 }
 
-std::string FormatObservationLine(const double* values, int n) {
+namespace {
+
+void AppendObservationLine(std::string& line, const double* values, int n) {
   // A value that fills its field (20 characters or more) would run into the
   // value before it, making one malformed token: AppendFixedFigure keeps
   // them apart.
-  std::string line;
-  line.reserve(FixedFiguresRoom(n) + 2);  // and CR LF
+  line.reserve(line.size() + FixedFiguresRoom(n) + 2);  // and CR LF
   AppendFixedFigures(line, values, std::max(n, 0), kFieldWidth, kDecimals);
+}
+
+}  // namespace
+
+std::string FormatObservationLine(const double* values, int n) {
+  std::string line;
+  AppendObservationLine(line, values, n);
   return line;
 }
 
 void WriteObservationRecord(TextFile& file, const double* values, int n) {
+  std::string line;
+  WriteObservationRecord(file, values, n, line);
+}
+
+void WriteObservationRecord(TextFile& file, const double* values, int n, std::string& line) {
   // The record and its line end in one write.
-  std::string line = FormatObservationLine(values, n);
+  line.clear();
+  AppendObservationLine(line, values, n);
   line += "\r\n";
   file.write(line);
 }

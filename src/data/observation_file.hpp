@@ -33,6 +33,9 @@ bool ReadsAsEndRecord(const double* values, int n);
 std::string FormatObservationLine(const double* values, int n);
 // n values, fixed 20.4, CR LF: FormatObservationLine and the line end.
 void WriteObservationRecord(TextFile& file, const double* values, int n);
+// The same, the record built in line, a buffer the caller keeps from record
+// to record so that a long run of records allocates nothing.
+void WriteObservationRecord(TextFile& file, const double* values, int n, std::string& line);
 // "-2.0E+00" then max(n, 2) times " 0.0E+00", CR LF.
 void WriteEndRecord(TextFile& file, int n);
 

@@ -57,6 +57,7 @@ struct Pass {
   // Which entries are operators with every number inside the storage: the
   // same for every record, so known before the first.
   std::array<bool, kMaxTransformations> inStorage = EntriesInStorage(c.cards, ntran);
+  std::string recordLine{};  // the line of a loads.dat record, kept between records
 
   std::string mnemonic(int code) const {
     if (IsOperator(code)) return mnemonics.text(code);
@@ -119,7 +120,7 @@ struct Pass {
         failure = *problem;
         return false;
       }
-      if (writeLoads) WriteObservationRecord(loads, c.model.values.data(), nv);
+      if (writeLoads) WriteObservationRecord(loads, c.model.values.data(), nv, recordLine);
       c.accumulators.add(c.model);
     }
     return true;

@@ -20,18 +20,23 @@ double Estimate(const StepStatistics& statistics, const ModelRecord& model) {
 }
 
 std::string ResidualRow(int k, int nv, double estimate, const ModelRecord& model) {
+  std::string line;
+  AppendResidualRow(line, k, nv, estimate, model);
+  return line;
+}
+
+void AppendResidualRow(std::string& line, int k, int nv, double estimate,
+                       const ModelRecord& model) {
   // Every figure of the row follows another: one that fills its field is
   // kept apart from the one before it.
   const double actual = model.X(nv);
-  std::string line;
-  line.reserve(3 + FixedFiguresRoom(3 + 4));  // the number, three figures, four X
+  line.reserve(line.size() + 3 + FixedFiguresRoom(3 + 4));  // the number, three figures, four X
   AppendInteger(line, k, 3);
   AppendFixedFigure(line, actual, 9, 3);
   AppendFixedFigure(line, estimate, 10, 3);
   AppendFixedFigure(line, actual - estimate, 10, 3);
   const int q = ResidualColumns(nv);
   AppendFixedFigures(line, model.values.data(), q, 12, 4);  // X1..Xq
-  return line;
 }
 
 void RunResidualTable(ResidualTableContext context) {
@@ -56,11 +61,14 @@ void RunResidualTable(ResidualTableContext context) {
   const int nv = cards.NV;
   TextFile& loads = context.files.transformedFile;
   loads.openRead();
+  std::string row;  // kept from row to row
   for (int k = 1; k <= context.n; ++k) {
     for (int i = 1; i <= nv; ++i) context.model.X(i) = loads.readReal();
     loads.skipLine();
     const double estimate = Estimate(context.final, context.model);
-    console.printLine(ResidualRow(k, nv, estimate, context.model), copy);
+    row.clear();
+    AppendResidualRow(row, k, nv, estimate, context.model);
+    console.printLine(row, copy);
     if (context.observer) context.observer->residualRow(k, context.model, estimate);
   }
 }

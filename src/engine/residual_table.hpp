@@ -29,6 +29,8 @@ double Estimate(const StepStatistics& statistics, const ModelRecord& model);
 
 // One row: k (3), X_NV (9, 3), e (10, 3), X_NV - e (10, 3), X_1..X_q (12, 4).
 std::string ResidualRow(int k, int nv, double estimate, const ModelRecord& model);
+// ResidualRow appended to line (a buffer kept from row to row by the table).
+void AppendResidualRow(std::string& line, int k, int nv, double estimate, const ModelRecord& model);
 
 struct ResidualTableContext {
   ControlCards& cards;

@@ -207,6 +207,23 @@ TEST(WriteRecord, FixedFormOfWidthTwentyWithFourDecimals) {
             "              0.0000\r\n");
 }
 
+TEST(WriteRecord, ABufferKeptBetweenRecordsHoldsNothingOfTheOneBefore) {
+  TempDir dir;
+  TextFile file(dir.file("out.dat"));
+  file.openWrite();
+  std::string line = "left over";
+  const double first[] = {1.5, -0.25, 123.456789};
+  const double second[] = {7};
+  WriteObservationRecord(file, first, 3, line);
+  WriteObservationRecord(file, second, 1, line);
+  WriteObservationRecord(file, second, 0, line);
+  file.close();
+  EXPECT_EQ(dir.read("out.dat"),
+            "              1.5000             -0.2500            123.4568\r\n"
+            "              7.0000\r\n"
+            "\r\n");
+}
+
 TEST(WriteRecord, AValueFillingItsFieldIsKeptApartFromTheOneBefore) {
   struct Case {
     std::vector<double> values;
