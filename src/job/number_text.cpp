@@ -5,6 +5,7 @@
 #include "job/number_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -19,10 +20,38 @@ constexpr int kMaxSignificant = 11;  // digits taken from a value when written
 constexpr std::size_t kMaxTextLine = 255;
 constexpr std::size_t kTokenShown = 20;  // token characters quoted in an error
 
+// The digits of a shortest form (at most 17) and a carry, held in place: a
+// figure is written without taking memory for its digits.
+class DigitString {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  char back() const { return text_[size_ - 1]; }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+  void push_back(char digit) {
+    if (size_ < text_.size()) text_[size_++] = digit;
+  }
+  void shortenTo(std::size_t size) { size_ = std::min(size, size_); }
+  // A carry out of the first digit: "1" in front.
+  void prependOne() {
+    if (size_ == text_.size()) --size_;
+    std::memmove(text_.data() + 1, text_.data(), size_);
+    text_[0] = '1';
+    ++size_;
+  }
+  char& operator[](std::size_t i) { return text_[i]; }
+  char operator[](std::size_t i) const { return text_[i]; }
+
+ private:
+  std::array<char, 24> text_{};
+  std::size_t size_ = 0;
+};
+
 // A non-negative finite value as decimal digits: value = 0.digits * 10^exponent,
 // digits without leading zeros (empty for zero).
 struct Decimal {
-  std::string digits;
+  DigitString digits;
   int exponent = 0;
 };
 
@@ -37,7 +66,7 @@ Decimal ToDecimal(double magnitude) {
   // d[.ddd]e[+-]xx, read where it lies.
   const char* const e = std::find(static_cast<const char*>(buffer), end, 'e');
   for (const char* ch = buffer; ch < e; ++ch) {
-    if (*ch != '.') result.digits += *ch;
+    if (*ch != '.') result.digits.push_back(*ch);
   }
   const char* exponent = e + 1;
   if (exponent < end && *exponent == '+') ++exponent;  // from_chars takes no plus sign
@@ -58,7 +87,7 @@ void RoundDigits(Decimal& number, int keep) {
   const auto kept = static_cast<std::size_t>(keep);
   if (kept >= number.digits.size()) return;
   const bool roundUp = number.digits[kept] >= '5';
-  number.digits.resize(kept);
+  number.digits.shortenTo(kept);
   if (roundUp) {
     std::size_t i = kept;
     while (i > 0 && number.digits[i - 1] == '9') {
@@ -66,7 +95,7 @@ void RoundDigits(Decimal& number, int keep) {
       --i;
     }
     if (i == 0) {
-      number.digits.insert(number.digits.begin(), '1');
+      number.digits.prependOne();
       ++number.exponent;
     } else {
       ++number.digits[i - 1];
