@@ -186,16 +186,17 @@ INSTANTIATE_TEST_SUITE_P(Widths, ScientificForm,
 
 // Rounding may carry into the exponent; huge and tiny exponents keep a
 // well-formed field with three digits.
-INSTANTIATE_TEST_SUITE_P(Edges, ScientificForm,
-                         ::testing::Values(ScientificCase{9.96, 8, " 1.0E+01"},
-                                           ScientificCase{2.25, 8, " 2.3E+00"},
-                                           ScientificCase{-2.25, 8, "-2.3E+00"},
-                                           ScientificCase{0.0995, 8, " 1.0E-01"},
-                                           ScientificCase{1e100, 12, " 1.00000E+100"},
-                                           ScientificCase{-1.5e-100, 9, "-1.50E-100"},
-                                           ScientificCase{1.7e38, 10, " 1.700E+38"},
-                                           ScientificCase{2.9e-39, 8, " 2.9E-39"}),
-                         ScientificName);
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ScientificForm,
+    ::testing::Values(ScientificCase{9.96, 8, " 1.0E+01"}, ScientificCase{2.25, 8, " 2.3E+00"},
+                      ScientificCase{-2.25, 8, "-2.3E+00"}, ScientificCase{0.0995, 8, " 1.0E-01"},
+                      ScientificCase{1e100, 12, " 1.00000E+100"},
+                      ScientificCase{-1.5e-100, 9, "-1.50E-100"},
+                      ScientificCase{1.7e38, 10, " 1.700E+38"},
+                      ScientificCase{2.9e-39, 8, " 2.9E-39"},
+                      ScientificCase{1.7976931348623157e308, 12, " 1.79769E+308"},
+                      ScientificCase{-5e-324, 10, "-5.000E-324"}),
+    ScientificName);
 
 TEST(IntegerForm, RightAlignsDigitsAndSign) {
   const struct {
