@@ -29,7 +29,7 @@ std::string TickLabel(double value, const Axis& axis);
 std::string Coordinate(double value);
 
 // A plot area of the picture and the axes drawn along it.
-struct Frame {
+struct PlotFrame {
   double left = 0, top = 0, width = 0, height = 0;  // picture units
   Axis x, y;
   double px(double value) const { return left + (value - x.lo) / (x.hi - x.lo) * width; }

@@ -50,8 +50,8 @@ double Margin(const Axis& axis) {
 
 // The plot area of panel 0, 1 or 2, with room for the labels of its left
 // axis and, when given, of a right axis.
-Frame PanelFrame(int panel, const Axis& x, const Axis& y, const Axis* right = nullptr) {
-  Frame frame;
+PlotFrame PanelFrame(int panel, const Axis& x, const Axis& y, const Axis* right = nullptr) {
+  PlotFrame frame;
   const double left = Margin(y), rightRoom = right ? Margin(*right) : 20;
   frame.left = panel * kPanelWidth + left;
   frame.top = kPlotTop;
@@ -62,13 +62,13 @@ Frame PanelFrame(int panel, const Axis& x, const Axis& y, const Axis* right = nu
   return frame;
 }
 
-std::string Heading(const Frame& frame, const std::string& text) {
+std::string Heading(const PlotFrame& frame, const std::string& text) {
   return Text(frame.left + frame.width / 2, frame.top - 14, "middle", text,
               " font-size=\"14\" font-weight=\"bold\"");
 }
 
 // The frame, its grid, the ticks with their labels and the axis titles.
-std::string Axes(const Frame& f, const std::string& name, const std::string& xTitle,
+std::string Axes(const PlotFrame& f, const std::string& name, const std::string& xTitle,
                  const std::string& yTitle, const std::string& yName,
                  const std::string& yColour = "black") {
   std::string svg;
@@ -98,11 +98,11 @@ std::string Axes(const Frame& f, const std::string& name, const std::string& xTi
   return svg;
 }
 
-std::string NoData(const Frame& f, const std::string& text) {
+std::string NoData(const PlotFrame& f, const std::string& text) {
   return Text(f.left + f.width / 2, f.top + f.height / 2, "middle", text, " font-style=\"italic\"");
 }
 
-std::string Mark(const Frame& f, double x, double y, const std::string& cls,
+std::string Mark(const PlotFrame& f, double x, double y, const std::string& cls,
                  const std::string& id) {
   return "<circle class=\"mark " + cls + "\" id=\"" + id + "\"" + Attr("cx", f.px(x)) +
          Attr("cy", f.py(y)) + Attr("r", kMarkRadius) + " fill=\"" + kMarkColour + "\"/>\n";
@@ -131,7 +131,7 @@ std::string ResidualsPanel(const RunResults& run) {
     residuals.push_back(r.residual);
   }
   residuals.push_back(0);  // the zero line is always in view
-  const Frame f = PanelFrame(0, AxisOf(estimates), AxisOf(residuals));
+  const PlotFrame f = PanelFrame(0, AxisOf(estimates), AxisOf(residuals));
   std::string svg = Heading(f, "Residuals against estimates");
   svg += Axes(f, "residuals", "Estimate", "Residual", "residuals-y");
   if (!run.residualTable) return svg + NoData(f, "no table of residuals");
@@ -167,7 +167,7 @@ std::string NormalPanel(const RunResults& run) {
     scores.push_back(NormalScore(i, n));
     sorted.push_back(order[i - 1]->residual);
   }
-  const Frame f = PanelFrame(1, AxisOf(scores), AxisOf(sorted));
+  const PlotFrame f = PanelFrame(1, AxisOf(scores), AxisOf(sorted));
   std::string svg = Heading(f, "Normal probability plot");
   svg += Axes(f, "normal", "Normal score", "Residual", "normal-y");
   if (!run.residualTable) return svg + NoData(f, "no table of residuals");
@@ -200,8 +200,8 @@ std::string StepsPanel(const RunResults& run) {
   Axis x = AxisOf(steps);
   if (x.step < 1) x = NiceAxis(x.lo, x.hi, static_cast<int>(std::ceil(x.hi - x.lo)));
   const Axis seAxis = AxisOf(ses);
-  const Frame f = PanelFrame(2, x, AxisOf(rs), &seAxis);
-  Frame right = f;
+  const PlotFrame f = PanelFrame(2, x, AxisOf(rs), &seAxis);
+  PlotFrame right = f;
   right.y = seAxis;
   std::string svg = Heading(f, "Fit by step");
   svg += Axes(f, "steps", "Step", "Multiple correlation R", "steps-r", kMarkColour);
