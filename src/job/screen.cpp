@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace regstep {
 namespace {
@@ -162,10 +163,21 @@ void Screen::dropShown() {
   scrolled_.clear();
 }
 
-std::deque<Screen::ScrolledRow> Screen::takeScrolledRows() {
-  std::deque<ScrolledRow> taken;
-  taken.swap(scrolled_);
+Screen::ScrolledRows Screen::takeScrolledRows() {
+  ScrolledRows taken = std::move(scrolled_);
+  scrolled_.clear();
   return taken;
+}
+
+void Screen::ScrolledRows::push(const ScreenRow& lost, int bottom) {
+  rows_.emplace_back(lost, bottom);
+  if (size() <= kMaxScrolledRows) return;
+  ++first_;
+  // The rows passed over are moved out once they are as many as those kept.
+  if (first_ >= kMaxScrolledRows) {
+    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+  }
 }
 
 void Screen::putChar(char ch) {
@@ -206,8 +218,7 @@ void Screen::scrollWindowUp() {
   // Only a window anchored at the top of the full screen feeds a terminal's
   // scrollback: what leaves it leaves the display for good.
   if (fullWidth && window_.top == 1) {
-    scrolled_.emplace_back(line(1), window_.bottom);
-    while (scrolled_.size() > kMaxScrolledRows) scrolled_.pop_front();
+    scrolled_.push(line(1), window_.bottom);
   }
   if (fullWidth && window_.top == 1 && kScreenRows - window_.bottom < window_.bottom - 1) {
     // Turning the ring of rows by one moves every row up at once; the rows

@@ -13,10 +13,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace regstep {
 
@@ -85,8 +86,33 @@ class Screen {
     int regionBottom;  // the window's last row when it scrolled
   };
   static constexpr size_t kMaxScrolledRows = 5000;
-  std::deque<ScrolledRow> takeScrolledRows();
-  const std::deque<ScrolledRow>& scrolledRows() const { return scrolled_; }
+
+  // The scrolled rows, oldest first. Their storage is kept from one show to
+  // the next, so a scroll costs no allocation once the first screenful has
+  // been shown; past kMaxScrolledRows the oldest are passed over, and
+  // moved out only now and then.
+  class ScrolledRows {
+   public:
+    using const_iterator = std::vector<ScrolledRow>::const_iterator;
+    const_iterator begin() const { return rows_.begin() + static_cast<std::ptrdiff_t>(first_); }
+    const_iterator end() const { return rows_.end(); }
+    size_t size() const { return rows_.size() - first_; }
+    bool empty() const { return size() == 0; }
+    const ScrolledRow& operator[](size_t i) const { return rows_[first_ + i]; }
+    const ScrolledRow& front() const { return rows_[first_]; }
+    void push(const ScreenRow& lost, int bottom);
+    void clear() {
+      rows_.clear();
+      first_ = 0;
+    }
+
+   private:
+    std::vector<ScrolledRow> rows_;
+    size_t first_ = 0;  // rows before it are no longer kept
+  };
+
+  ScrolledRows takeScrolledRows();
+  const ScrolledRows& scrolledRows() const { return scrolled_; }
   // Drops the transcript and the scrolled rows once a terminal has shown them.
   void dropShown();
   size_t scrolledRowsWaiting() const { return scrolled_.size(); }
@@ -113,7 +139,7 @@ class Screen {
   Cell attributes_;
   std::string transcript_;
   bool atStreamLineStart_ = true;  // the transcript ends with a line end (or nothing yet)
-  std::deque<ScrolledRow> scrolled_;
+  ScrolledRows scrolled_;
 };
 
 }  // namespace regstep

@@ -201,7 +201,7 @@ std::string AnsiRenderer::smallTerminalNotice(const Frame& frame, TerminalSize s
          kShowCursor;
 }
 
-std::string AnsiRenderer::render(const Frame& frame, const std::deque<Screen::ScrolledRow>& lost,
+std::string AnsiRenderer::render(const Frame& frame, const Screen::ScrolledRows& lost,
                                  TerminalSize size) {
   size.rows = std::max(size.rows, 1);
   size.columns = std::max(size.columns, 1);

@@ -34,8 +34,7 @@ class AnsiRenderer {
  public:
   // The bytes that bring a terminal of the given size up to date with the
   // frame, after the rows in `lost` (oldest first) left the top of the model.
-  std::string render(const Frame& frame, const std::deque<Screen::ScrolledRow>& lost,
-                     TerminalSize size);
+  std::string render(const Frame& frame, const Screen::ScrolledRows& lost, TerminalSize size);
   // The terminal's contents are no longer known (after a resize): the next
   // render draws every cell again and clears what lies beside the 80x25 area.
   void invalidate() { invalid_ = true; }

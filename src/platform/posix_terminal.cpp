@@ -307,7 +307,7 @@ int PosixTerminal::readKey() {
 }
 
 void PosixTerminal::show(const Screen& screen) {
-  const std::deque<Screen::ScrolledRow>& lost = screen.scrolledRows();
+  const Screen::ScrolledRows& lost = screen.scrolledRows();
   const std::string& transcript = screen.transcript();
   if (!impl_->options.screenIsTerminal) {
     impl_->writePlain(transcript);

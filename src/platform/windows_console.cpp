@@ -257,7 +257,7 @@ struct WindowsConsole::Impl {
   PlainText plainText;
 
   void takeConsole();
-  void draw(const std::deque<Screen::ScrolledRow>& lost);
+  void draw(const Screen::ScrolledRows& lost);
   int readConsoleKey();
   int readPlainKey();
 };
@@ -290,7 +290,7 @@ void WindowsConsole::Impl::takeConsole() {
   SetUnhandledExceptionFilter(RestoreBeforeCrash);
 }
 
-void WindowsConsole::Impl::draw(const std::deque<Screen::ScrolledRow>& lost) {
+void WindowsConsole::Impl::draw(const Screen::ScrolledRows& lost) {
   if (resized) {
     resized = false;
     renderer.invalidate();
@@ -357,7 +357,7 @@ int WindowsConsole::readKey() {
 }
 
 void WindowsConsole::show(const Screen& screen) {
-  const std::deque<Screen::ScrolledRow>& lost = screen.scrolledRows();
+  const Screen::ScrolledRows& lost = screen.scrolledRows();
   const std::string& transcript = screen.transcript();
   if (!impl_->screenIsConsole) {
     const std::string text = impl_->plainText.textOf(transcript);

@@ -352,17 +352,27 @@ TEST(ScreenScrolledRows, KeptOnlyForFullWidthWindowsFromTheTop) {
   }
 }
 
+// Past the limit, and past the points where the rows passed over are moved
+// out of the storage (every kMaxScrolledRows rows): the newest are kept, in
+// order, the oldest first.
 TEST(ScreenScrolledRows, OnlyTheNewestAreKept) {
-  Screen screen;
-  const int lines = static_cast<int>(Screen::kMaxScrolledRows) + 100;
-  screen.write(Lines(1, lines));
-  auto rows = screen.takeScrolledRows();
-  ASSERT_EQ(rows.size(), Screen::kMaxScrolledRows);
-  // lines - 24 rows left the screen; the oldest kept is number lines - 24 - 5000 + 1.
-  const std::string oldest = "L" + std::to_string(lines - 24 - Screen::kMaxScrolledRows + 1);
-  std::string text;
-  for (const Cell& c : rows.front().cells) text.push_back(c.ch);
-  EXPECT_EQ(text.substr(0, oldest.size() + 1), oldest + " ");
+  const int most = static_cast<int>(Screen::kMaxScrolledRows);
+  for (const int lines : {most + 100, 2 * most + 24, 2 * most + 25, 3 * most + 37}) {
+    Screen screen;
+    screen.write(Lines(1, lines));
+    auto rows = screen.takeScrolledRows();
+    ASSERT_EQ(rows.size(), Screen::kMaxScrolledRows) << lines;
+    // lines - 24 rows left the screen; the oldest kept is number
+    // lines - 24 - 5000 + 1, and each row after it the next.
+    const int oldest = lines - 24 - most + 1;
+    for (const size_t i : {size_t{0}, size_t{1}, Screen::kMaxScrolledRows - 1}) {
+      const std::string name = "L" + std::to_string(oldest + static_cast<int>(i));
+      std::string text;
+      for (const Cell& c : rows[i].cells) text.push_back(c.ch);
+      EXPECT_EQ(text.substr(0, name.size() + 1), name + " ") << lines << " row " << i;
+    }
+    EXPECT_TRUE(screen.takeScrolledRows().empty()) << lines;
+  }
 }
 
 }  // namespace
