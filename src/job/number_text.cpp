@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -437,6 +438,48 @@ bool ParseRealToken(std::string_view token, double& value) {
   return true;
 }
 
+namespace {
+
+// 10^0 .. 10^22, each exactly a double.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Digits of a plain decimal that always make an integer below 2^53.
+constexpr int kExactDigits = 15;
+
+// Most tokens are plain decimals of a few digits ("1234.5678"), read here
+// without from_chars: with the digits as an integer m below 2^53 and k
+// decimals (k at most 22), m / 10^k is one division of two exact doubles,
+// rounded once to nearest, so it is the double from_chars gives for the
+// same text (the fast path of Clinger's method). Returns the token's end
+// for digits with at most one point and at least one digit, ended by a
+// character of 32 or less inside the range; nullptr for anything else (an
+// exponent, more digits), which from_chars then reads.
+const char* ScanPlainDecimal(const char* first, const char* last, double& value) {
+  const char* p = first;
+  std::uint64_t digits = 0;
+  int count = 0;
+  while (p < last && IsDigit(*p)) {
+    digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    ++count;
+  }
+  int decimals = 0;
+  if (p < last && *p == '.') {
+    ++p;
+    while (p < last && IsDigit(*p)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+      ++decimals;
+    }
+  }
+  count += decimals;
+  if (count == 0 || count > kExactDigits || p == last || static_cast<unsigned char>(*p) > ' ')
+    return nullptr;
+  value = static_cast<double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+  return p;
+}
+
+}  // namespace
+
 // One pass over the characters: from_chars reads the mantissa and the
 // exponent and so finds the token's end; afterwards only what it takes and
 // the grammar does not is checked: the character after the token (32 or
@@ -449,6 +492,10 @@ const char* ScanRealToken(const char* first, const char* last, double& value) {
   bool negative = false;
   if (mantissa < last && (*mantissa == '+' || *mantissa == '-')) negative = *mantissa++ == '-';
   if (mantissa == last || !(IsDigit(*mantissa) || *mantissa == '.')) return nullptr;
+  if (const char* end = ScanPlainDecimal(mantissa, last, value)) {
+    if (negative) value = -value;
+    return end;
+  }
   double magnitude = 0.0;
   const auto result = std::from_chars(mantissa, last, magnitude);
   const char* const end = result.ptr;

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "job/runtime_error.hpp"
 #include "support/param_names.hpp"
@@ -602,6 +605,70 @@ TEST(ObservationForm, WrittenValuesReadBackAsShown) {
     ASSERT_EQ(ReadRealToken(source), shown[i]) << "value " << i;
   }
   EXPECT_EQ(ReadRealToken(source), 0);
+}
+
+// A token of digits with at most one point, read where it lies, is the
+// double the standard library's from_chars reads from the same text, with
+// the same end, or is left to the caller exactly when from_chars does not
+// take it whole: tables of edges (15 and 16 digits, leading zeros, a lone
+// point, a point at either end, signs) and random tokens of up to 20
+// characters drawn from digits and points.
+TEST(ScanRealToken, PlainDecimalsAreWhatFromCharsReads) {
+  const auto check = [](const std::string& token) {
+    const std::string text = token + " ";
+    const char* first = text.data();
+    const char* last = first + text.size();
+    double expected = 0;
+    const char* mantissa = first + (token[0] == '+' || token[0] == '-' ? 1 : 0);
+    const auto read = std::from_chars(mantissa, last, expected);
+    const bool whole = read.ec == std::errc() && read.ptr == last - 1;
+    if (token[0] == '-') expected = -expected;
+    double value = 12345;
+    const char* end = ScanRealToken(first, last, value);
+    if (!whole) {
+      EXPECT_EQ(end, nullptr) << token;
+      return;
+    }
+    ASSERT_EQ(end, last - 1) << token;
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+        << token << ": " << value << " against " << expected;
+  };
+  for (const std::string token : {"0",
+                                  "-0",
+                                  "+0",
+                                  ".5",
+                                  "5.",
+                                  ".",
+                                  "-.",
+                                  "0.1",
+                                  "2.675",
+                                  "123456789012345",
+                                  "1234567890123456",
+                                  "12345678901234.5",
+                                  "9007199254740993",
+                                  "0.000000000000001",
+                                  "000000000000000000001",
+                                  ".000000000000000000000001",
+                                  "99999999999999.9",
+                                  "1.7976931348623157",
+                                  "4.9406564584124654",
+                                  "3.14159265358979",
+                                  "1..2",
+                                  "1.2.3",
+                                  "-1234.5678",
+                                  "+42.0000"}) {
+    check(token);
+  }
+  std::mt19937 random(20261222);
+  const char alphabet[] = "0123456789012345678901234567890123456789.";
+  for (int i = 0; i < 200000; ++i) {
+    std::string token;
+    const int length = 1 + static_cast<int>(random() % 20);
+    for (int k = 0; k < length; ++k) token += alphabet[random() % (sizeof alphabet - 1)];
+    if (random() % 4 == 0) token.insert(token.begin(), random() % 2 ? '-' : '+');
+    check(token);
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace
