@@ -233,8 +233,16 @@ TmuxRun::TmuxRun(const std::string& dir, int rows, int columns, const std::strin
   socket_ = "regstep-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   config_ = dir + "/tmux.conf";
   std::ofstream(config_) << "set -g history-limit 10000\nset -g remain-on-exit on\n";
+  // The pane runs a script that writes the program's exit status to a file
+  // when it ends: tmux may mark a pane dead when its terminal closes and
+  // never show the status, which would read as 0. The script catches the
+  // interrupt of a Ctrl-C (so that it lives on to write the status) and so
+  // leaves its default to the program.
+  status_ = dir + "/tmux-exit-status";
+  const std::string script = dir + "/tmux-run.sh";
+  std::ofstream(script) << "trap : INT\n" << command << "\necho $? > '" << status_ << "'\n";
   tmux("-f " + config_ + " new-session -d -x " + std::to_string(columns) + " -y " +
-       std::to_string(rows) + " -c " + dir + " " + command);
+       std::to_string(rows) + " -c " + dir + " sh '" + script + "'");
 }
 
 TmuxRun::~TmuxRun() {
@@ -279,8 +287,9 @@ bool TmuxRun::waitForText(const std::string& text) {
 int TmuxRun::waitForExit() {
   const auto deadline = Deadline();
   while (Clock::now() < deadline) {
-    const std::string state = tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
-    if (state.rfind("1 ", 0) == 0) return std::atoi(state.c_str() + 2);
+    std::ifstream in(status_);
+    int status = 0;
+    if (in >> status) return status;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return -1;

@@ -83,6 +83,7 @@ class TmuxRun {
   std::string tmux(const std::string& arguments) const;
   std::string socket_;
   std::string config_;
+  std::string status_;  // the file the exit status is written to
 };
 
 }  // namespace regstep::e2e
