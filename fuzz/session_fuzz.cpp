@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "support/fifo_maker.hpp"
 #include "support/session.hpp"
-#include "support/special_files.hpp"
 
 namespace fs = std::filesystem;
 using regstep::fuzz::CheckNoNanOrInf;

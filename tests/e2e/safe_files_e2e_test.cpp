@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "e2e/process_rig.hpp"
+#include "support/fifo_maker.hpp"
 #include "support/session.hpp"
-#include "support/special_files.hpp"
 
 namespace regstep::e2e {
 namespace {

@@ -25,8 +25,8 @@
 #include "job/text_file.hpp"
 #include "support/child_process.hpp"
 #include "support/error_of.hpp"
+#include "support/fifo_maker.hpp"
 #include "support/session.hpp"
-#include "support/special_files.hpp"
 
 namespace regstep {
 namespace {

@@ -1,5 +1,5 @@
-// Files of other kinds than a regular file, for the tests and fuzz targets
-// that show the program's opens meeting them.
+// A FIFO in the file system, for the tests and fuzz targets
+// that show the program's opens meeting one.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // Files of other kinds than a regular file.
-#include "support/special_files.hpp"
+#include "support/fifo_maker.hpp"
 
 #ifndef _WIN32
 #include <sys/stat.h>
