@@ -1,4 +1,4 @@
-// Files of other kinds than a regular file.
+// A FIFO in the file system, made for the tests and fuzz targets.
 #include "support/fifo_maker.hpp"
 
 #ifndef _WIN32
