@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
 #include "model/dialogue_rig.hpp"
 #include "model/model_file_contents.hpp"
 

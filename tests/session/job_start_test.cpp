@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "job/file_host.hpp"
-#include "job/runtime_error.hpp"
-#include "job/temporaries.hpp"
+#include "base/runtime_error.hpp"
+#include "files/file_host.hpp"
+#include "files/temporaries.hpp"
 #include "support/child_process.hpp"
 #include "support/session.hpp"
 
