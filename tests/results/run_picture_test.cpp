@@ -474,6 +474,58 @@ TEST_P(ReferencePicture, ShowsTheRunsFiguresAsAPersonSeesThem) {
 
 INSTANTIATE_TEST_SUITE_P(ReferenceData, ReferencePicture, ::testing::ValuesIn(kDataSets), SetName);
 
+// A perfect fit's residuals are zero or at rounding level, and may all lie
+// on one side of zero: the dashed zero line is still drawn within the plot
+// of the residuals, its axis reaching zero, and every mark within it too.
+TEST(ZeroLine, LiesWithinTheResidualPlotOfAPerfectFit) {
+  struct Case {
+    const char* name;
+    std::vector<double> residuals;
+  };
+  const Case cases[] = {
+      {"all zero", {0, 0, 0, 0}},
+      {"all alike above zero", {8.9e-16, 8.9e-16, 8.9e-16, 8.9e-16}},
+      {"close together below zero", {-1.3e-15, -1.1e-15, -1.2e-15, -1.3e-15}},
+      {"spread below zero", {-4.4e-16, -4.4e-16, -8.9e-16, -1.8e-15}},
+      {"either side", {-2.2e-16, 4.4e-16, 0, -2.2e-16}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResults run;
+    run.number = 1;
+    run.title = "Perfect fit";
+    run.end = EndReason::kPerfectFit;
+    run.residualTable = true;
+    for (size_t k = 0; k < c.residuals.size(); ++k) {
+      ResidualRecord r;
+      r.observation = static_cast<int>(k + 1);
+      r.estimate = 2.0 * static_cast<double>(k + 1) + 1;
+      r.actual = r.estimate + c.residuals[k];
+      r.residual = c.residuals[k];
+      r.studentized = NAN;
+      r.cooksDistance = NAN;
+      run.residuals.push_back(r);
+    }
+    const std::vector<SvgElement> svg = SvgElements(RunPicture(run));
+    const PictureAxis axis(svg, "fitted-y", true);
+    ASSERT_TRUE(axis.usable());
+    EXPECT_LE(axis.lowest(), 0.0);
+    EXPECT_GE(axis.highest(), 0.0);
+    const std::vector<SvgElement> zero = Of(svg, "line", "zero");
+    ASSERT_EQ(zero.size(), 1u);
+    const double y = zero[0].number("y1");
+    EXPECT_EQ(y, zero[0].number("y2")) << "level";
+    const double top = axis.position(axis.highest()), bottom = axis.position(axis.lowest());
+    EXPECT_GE(y, top - kPlaces);
+    EXPECT_LE(y, bottom + kPlaces);
+    EXPECT_NEAR(y, axis.position(0.0), kPlaces);
+    for (const auto& [id, m] : MarksOf(svg, "fitted")) {
+      EXPECT_GE(m.number("cy"), top - kPlaces) << id;
+      EXPECT_LE(m.number("cy"), bottom + kPlaces) << id;
+    }
+  }
+}
+
 // ---- Runs made here: an independent fit of generated data.
 
 struct Made {
