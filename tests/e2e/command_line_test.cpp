@@ -30,7 +30,10 @@ TEST(CommandLineRun, AnswersWithoutStartingASession) {
   };
   const Case cases[] = {
       {{"--help"}, 0, "Usage: regstep", ""},
+      {{"-h"}, 0, "Usage: regstep", ""},
       {{"--version"}, 0, "regstep 1.", ""},
+      {{"--", "--help"}, 2, "", "regstep: unexpected argument '--help'"},
+      {{"/?"}, 2, "", "regstep: unexpected argument '/?'"},
       {{"--bogus"}, 2, "", "regstep: unknown option '--bogus'"},
       {{"keys.txt"}, 2, "", "regstep: unexpected argument 'keys.txt'"},
       {{"--init=here"}, 2, "", "regstep: --init takes no value"},
