@@ -68,7 +68,7 @@ bool ReplaceUnreadableColours(Configuration& configuration) {
 Configuration LoadConfiguration(const ProgramFolder& folder, const std::string& fileName) {
   TextFile file(folder, fileName);
   try {
-    file.openRead();
+    file.openReadRecords();
   } catch (const RuntimeError& error) {
     if (error.code() != kFileNotFound) throw;
     throw MissingConfiguration(error.code(), error.where());
