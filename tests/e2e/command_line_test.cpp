@@ -56,6 +56,19 @@ TEST(CommandLineRun, AnswersWithoutStartingASession) {
   }
 }
 
+// A name typed on a UTF-8 terminal, corrected with Backspace over a letter
+// beyond ASCII: the file opened is the one the user sees named.
+TEST(TypedNameRun, BackspaceOverAUtf8LetterOpensTheNameSeen) {
+  test::TempDir dir;
+  test::PrepareFolder(dir, test::Crlf({"1 2", "3 4", "-2 0"}));
+  dir.write("d\xC3\xA4t\xC3\xA4.dat", test::Crlf({"1 2", "3 4", "-2 0"}));
+  // Regression job on a data file, not the preset: "dää", Backspace,
+  // "tä.dat"; no printing, zero sets kept, no residuals; End of Job.
+  const PipedRun run = RunPiped(dir.path(), "12nd\xC3\xA4\xC3\xA4\bt\xC3\xA4.dat\rnnn5");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find("Runtime error"), std::string::npos) << run.out;
+}
+
 // korval.cfg as the layout defines it: empty paths, light grey text
 // (record 6) on black (record 7), yellow highlight (record 8), a colour
 // monitor (record 9, little-endian word), every other byte zero.
