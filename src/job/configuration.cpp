@@ -53,7 +53,8 @@ ConfigRecord RecordFromByte(uint8_t value) {
 bool ColoursReadable(const Configuration& c) {
   return c.foreground <= kHighestTextColour && c.highlight <= kHighestTextColour &&
          c.background <= kHighestBackground && c.foreground != c.background &&
-         c.highlight != c.background;
+         c.highlight != c.background && c.foreground != kScreenColour &&
+         c.highlight != kScreenColour;
 }
 
 bool ReplaceUnreadableColours(Configuration& configuration) {
