@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "data/observation_file.hpp"
-#include "job/file_host.hpp"
-#include "job/number_text.hpp"
+#include "files/file_host.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {
