@@ -275,8 +275,9 @@ class DiagnosticPlot {
       xs.push_back(p.x);
       ys.push_back(p.y);
     }
-    spec_.xRange = WithZero(RangeOf(xs), spec_.xZero);
-    spec_.yRange = WithZero(RangeOf(ys), spec_.yZero);
+    // A plot with nothing to show keeps plain axes of 0..1.
+    spec_.xRange = xs.empty() ? std::make_pair(0.0, 1.0) : WithZero(RangeOf(xs), spec_.xZero);
+    spec_.yRange = xs.empty() ? std::make_pair(0.0, 1.0) : WithZero(RangeOf(ys), spec_.yZero);
     frame_ = FrameOf(spec_);
   }
   const PlotFrame& frame() const { return frame_; }
