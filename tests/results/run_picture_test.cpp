@@ -646,7 +646,9 @@ class MadePicture : public ::testing::TestWithParam<MadeCase> {};
 
 TEST_P(MadePicture, ShowsTheRunsFiguresAsAPersonSeesThem) {
   const MadeCase& c = GetParam();
-  const Made m = MadeRun(MadeRows(c), c.actions, c.noise == 0);
+  Made m = MadeRun(MadeRows(c), c.actions, c.noise == 0);
+  // A title as long as a model may have, of the widest letter: it fits.
+  if (c.actions.size() > 2) m.run.title = std::string(255, 'W');
   TempDir dir;
   dir.write("run.svg", RunPicture(m.run));
   ExpectPicture(dir.file("run.svg"), m.want);
