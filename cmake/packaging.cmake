@@ -20,6 +20,11 @@ function(regstep_crlf_copy from to)
 endfunction()
 
 set(REGSTEP_PACKAGE_FILES ${CMAKE_BINARY_DIR}/package-files)
+# The files read here to make the installed copies: a change to one
+# configures the build again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/user-guide.md
+             ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_NAME regstep)
 set(CPACK_PACKAGE_VENDOR "the regstep authors")
 set(CPACK_PACKAGE_CONTACT "The regstep authors <authors@regstep.invalid>")
@@ -52,12 +57,13 @@ else()
   configure_file(docs/regstep.1.in ${CMAKE_BINARY_DIR}/regstep.1 @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/regstep.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   # The README as installed beside the guide: its links name the files
-  # there (the guide, the picture), and the contributor page, which is not
-  # installed, by its place in the sources.
+  # there (the guide, the picture, the licence as copyright), and the
+  # contributor page, which is not installed, by its place in the sources.
   file(READ README.md readme)
   string(REPLACE "](docs/" "](" readme "${readme}")
   string(REPLACE "[HACKING.md](HACKING.md)" "`HACKING.md` in the source tree" readme
                  "${readme}")
+  string(REPLACE "[LICENSE](LICENSE)" "[copyright](copyright)" readme "${readme}")
   string(REPLACE "`docs/regstep.1.in` is the manual page" "`man regstep` is the manual page"
                  readme "${readme}")
   file(WRITE ${REGSTEP_PACKAGE_FILES}/README.md "${readme}")
