@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/message_width.hpp"
 #include "base/runtime_error.hpp"
 #include "files/file_host.hpp"
 #include "files/host_calls.hpp"
@@ -116,15 +117,13 @@ void TextFile::openWrite() {
 
 namespace {
 
-constexpr std::size_t kLineWidth = 79;  // the longest line of the program's own
-
-// "create temporary NAME (why)", shortened to fit the error line in 79
-// columns where it can be.
+// "create temporary NAME (why)", shortened to fit the error line in
+// kMessageWidth columns where it can be.
 std::string TemporaryFailure(int code, const std::string& temp, const std::string& reason) {
   const std::string shapes[] = {"create temporary " + temp + " (" + reason + ")",
                                 "temporary " + temp + " (" + reason + ")", "temporary " + temp};
   for (const std::string& where : shapes) {
-    if (std::string_view(RuntimeError(code, where).what()).size() <= kLineWidth) return where;
+    if (std::string_view(RuntimeError(code, where).what()).size() <= kMessageWidth) return where;
   }
   return shapes[2];
 }
