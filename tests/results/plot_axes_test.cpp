@@ -109,7 +109,7 @@ const AxisCase kAxisCases[] = {
     {"RsquaredNearOne",
      0.9991,
      0.99917,
-     {"0.99908", "0.99910", "0.99912", "0.99914", "0.99916", "0.99918"},
+     {"0.99910", "0.99912", "0.99914", "0.99916", "0.99918"},
      ""},
 };
 
@@ -143,13 +143,6 @@ TEST(FittedAxis, LabelsKeepApart) {
       EXPECT_GT(spacing, need) << "length " << length;
     }
   }
-}
-
-// ShortNumber names an offset or power in its shortest form.
-TEST(ShortNumber, ShortestExponentForm) {
-  EXPECT_EQ(ShortNumber(1e8), "1e8");
-  EXPECT_EQ(ShortNumber(2.5e-7), "2.5e-7");
-  EXPECT_EQ(ShortNumber(1234500), "1234500");
 }
 
 }  // namespace

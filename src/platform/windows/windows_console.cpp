@@ -7,13 +7,13 @@
 // a key by the PlainKeys rule. The end of the keys is a device read fault
 // (161).
 //
-// Screen. The AnsiRenderer decides what to draw, what to scroll into the
+// Screen. The ScreenRenderer decides what to draw, what to scroll into the
 // console's scrollback (the part of a screen buffer taller than its window,
 // where there is one) and how a console smaller than 80x25 shows the model;
-// its frames are carried out as console API calls (see ConsoleCommandsOf):
-// cells are written with WriteConsoleOutputW, which neither wraps nor moves
-// the cursor, a scroll is an LF written with WriteConsoleW on the window's
-// last row, so the console itself keeps the line that leaves the top. The
+// its drawing steps are carried out as console API calls: cells are written
+// with WriteConsoleOutputW, which neither wraps nor moves the cursor, a
+// scroll is an LF written with WriteConsoleW on the window's last row, so
+// the console itself keeps the line that leaves the top. The
 // PC text attribute (text colour in the low four bits, background in the
 // next three) is the console's character attribute as it stands. The
 // console has no blinking text: a blinking colour shows steady. When stdout
@@ -34,11 +34,11 @@
 
 #include "base/runtime_error.hpp"
 #include "console/screen.hpp"
-#include "platform/terminal/ansi_renderer.hpp"
-#include "platform/terminal/console_commands.hpp"
 #include "platform/terminal/console_keys.hpp"
+#include "platform/terminal/drawing_steps.hpp"
 #include "platform/terminal/live_temporaries.hpp"
 #include "platform/terminal/plain_stream.hpp"
+#include "platform/terminal/screen_renderer.hpp"
 
 namespace regstep {
 namespace {
@@ -46,6 +46,8 @@ namespace {
 constexpr char kKeyboardRead[] = "keyboard read";
 constexpr char kScreenWrite[] = "write screen";
 constexpr UINT kInterruptedStatus = 130;  // 128 + SIGINT, as a POSIX shell shows it
+// The console title kept to give back (a longer one is cut, as Windows does).
+constexpr DWORD kTitleLength = 1024;
 
 // The only process-wide state of the program, because the console's control
 // handler runs on a thread of its own and can reach nothing else: what it
@@ -60,6 +62,8 @@ struct HandBack {
   DWORD outputMode = 0;
   WORD attributes = 0;
   CONSOLE_CURSOR_INFO cursor{};
+  bool haveTitle = false;
+  wchar_t title[kTitleLength] = {};
 };
 HandBack gHandBack;
 
@@ -72,6 +76,7 @@ void HandConsoleBack(bool freshLine) {
     DWORD written = 0;
     if (freshLine) WriteConsoleW(gHandBack.output, L"\r\n", 2, &written, nullptr);
     SetConsoleMode(gHandBack.output, gHandBack.outputMode);
+    if (gHandBack.haveTitle) SetConsoleTitleW(gHandBack.title);
   }
   if (gHandBack.haveInputMode) SetConsoleMode(gHandBack.input, gHandBack.inputMode);
 }
@@ -126,8 +131,8 @@ void WriteAll(HANDLE handle, const std::string& bytes) {
   }
 }
 
-// Carries out the renderer's operations on a console screen buffer. Rows and
-// columns of the operations count from the top left of the console's window.
+// Carries out the renderer's drawing steps on a console screen buffer. Rows
+// and columns of the steps count from the top left of the console's window.
 class ConsoleOutput {
  public:
   ConsoleOutput(HANDLE output, WORD defaultAttributes)
@@ -140,15 +145,15 @@ class ConsoleOutput {
                         info.srWindow.Right - info.srWindow.Left + 1};
   }
 
-  void run(const std::string& ansi) {
+  void run(const DrawingSteps& steps) {
     readWindow();
-    for (const ConsoleCommand& command : ConsoleCommandsOf(ansi)) apply(command);
+    for (const DrawingStep& step : steps) apply(step);
     if (row_ >= 0 && row_ < buffer_.Y && column_ >= 0 && column_ < buffer_.X)
       check(SetConsoleCursorPosition(output_, COORD{column_, row_}));
   }
 
  private:
-  using Kind = ConsoleCommand::Kind;
+  using Kind = DrawingStep::Kind;
 
   static void check(BOOL done) {
     if (!done) throw RuntimeError(kDeviceWriteFault, kScreenWrite);
@@ -161,17 +166,17 @@ class ConsoleOutput {
     buffer_ = info.dwSize;
   }
 
-  void apply(const ConsoleCommand& command) {
-    switch (command.kind) {
-      case Kind::kText:
-        text(command.text);
+  void apply(const DrawingStep& step) {
+    switch (step.kind) {
+      case Kind::kCells:
+        text(step.text);
         return;
       case Kind::kMoveTo:
-        row_ = static_cast<SHORT>(window_.Top + command.row - 1);
-        column_ = static_cast<SHORT>(window_.Left + command.column - 1);
+        row_ = static_cast<SHORT>(window_.Top + step.row - 1);
+        column_ = static_cast<SHORT>(window_.Left + step.column - 1);
         return;
       case Kind::kColours:
-        attributes_ = static_cast<WORD>((command.foreground & 15) | (command.background & 7) << 4);
+        attributes_ = static_cast<WORD>((step.foreground & 15) | (step.background & 7) << 4);
         return;
       case Kind::kDefaultColours:
         attributes_ = defaultAttributes_;
@@ -183,7 +188,7 @@ class ConsoleOutput {
         blank(COORD{0, row_},
               static_cast<DWORD>(buffer_.X) * static_cast<DWORD>(window_.Bottom - row_ + 1));
         return;
-      case Kind::kLineFeed: {
+      case Kind::kScroll: {
         // On the window's last row the console scrolls: the top line goes
         // into the scrollback (or is dropped when the buffer has none), and
         // the new line gets the console's own colours, the default ones.
@@ -197,11 +202,32 @@ class ConsoleOutput {
       case Kind::kHideCursor: {
         CONSOLE_CURSOR_INFO cursor{};
         if (GetConsoleCursorInfo(output_, &cursor)) {
-          cursor.bVisible = command.kind == Kind::kShowCursor;
+          cursor.bVisible = step.kind == Kind::kShowCursor;
           SetConsoleCursorInfo(output_, &cursor);
         }
         return;
       }
+      case Kind::kNewLine: {
+        // A CR LF at the cursor: the console moves it to the next line's
+        // start, scrolling when it is on the last line.
+        DWORD written = 0;
+        if (row_ >= 0 && row_ < buffer_.Y && column_ >= 0 && column_ < buffer_.X)
+          check(SetConsoleCursorPosition(output_, COORD{column_, row_}));
+        check(WriteConsoleW(output_, L"\r\n", 2, &written, nullptr));
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        check(GetConsoleScreenBufferInfo(output_, &info));
+        window_ = info.srWindow;
+        buffer_ = info.dwSize;
+        row_ = info.dwCursorPosition.Y;
+        column_ = info.dwCursorPosition.X;
+        return;
+      }
+      case Kind::kAutowrapOff:
+      case Kind::kAutowrapOn:
+      case Kind::kWholeScreenScrolls:
+        // Cells written as cells never wrap, and a console always scrolls
+        // its whole window.
+        return;
     }
   }
 
@@ -244,7 +270,7 @@ struct WindowsConsole::Impl {
   bool screenIsConsole = IsConsole(output);
   std::unique_ptr<ConsoleOutput> console;  // set when screenIsConsole
 
-  AnsiRenderer renderer;
+  ScreenRenderer renderer;
   Frame lastFrame;
   bool haveFrame = false;
   bool resized = false;
@@ -281,6 +307,10 @@ void WindowsConsole::Impl::takeConsole() {
     back.haveOutput = true;
     // An LF must be a line feed for the scroll into the scrollback.
     SetConsoleMode(output, back.outputMode | ENABLE_PROCESSED_OUTPUT);
+    // The window is named after the program while it runs, and gets its
+    // own name back afterwards.
+    back.haveTitle = GetConsoleTitleW(back.title, kTitleLength) > 0;
+    SetConsoleTitleW(L"regstep");
     console = std::make_unique<ConsoleOutput>(output, info.wAttributes);
   } else {
     screenIsConsole = false;
@@ -374,6 +404,14 @@ void WindowsConsole::show(const Screen& screen) {
 
 bool WindowsConsole::keysFromPerson() const {
   return impl_->keysFromConsole;
+}
+
+bool WindowsConsole::windowClosesAtExit() const {
+  if (!impl_->keysFromConsole || !impl_->screenIsConsole) return false;
+  // A console started from a Command Prompt is shared with it (two
+  // processes at least); one opened for this program holds it alone.
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
 }
 
 }  // namespace regstep
