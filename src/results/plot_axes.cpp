@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/fit_measures.hpp"
+
 namespace regstep {
 
 std::vector<double> Axis::ticks() const {
@@ -67,29 +69,8 @@ std::string Coordinate(double value) {
   return text == "-0.00" ? "0.00" : text;
 }
 
-namespace {
-
-// The standard normal distribution function, Phi(x) = erfc(-x / sqrt 2) / 2.
-double NormalDistribution(double x) {
-  return 0.5 * std::erfc(-x / std::sqrt(2.0));
-}
-
-}  // namespace
-
 double NormalScore(int i, int n) {
-  const double probability = (i - 0.375) / (n + 0.25);
-  // Phi is increasing: halve [-40, 40] until the bracket is at the
-  // resolution of a double.
-  double lo = -40, hi = 40;
-  for (int round = 0; round < 200 && hi - lo > 1e-15 * (1 + std::fabs(lo)); ++round) {
-    const double mid = 0.5 * (lo + hi);
-    if (NormalDistribution(mid) < probability) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return 0.5 * (lo + hi);
+  return NormalQuantile((i - 0.375) / (n + 0.25));
 }
 
 }  // namespace regstep

@@ -248,7 +248,7 @@ std::string StepsPanel(const RunResults& run) {
 }  // namespace
 
 std::string RunPicture(const RunResults& run) {
-  const std::string title = PrintableText(run.title);
+  const std::string title = UnicodeText(run.title);
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +

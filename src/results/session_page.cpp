@@ -30,17 +30,18 @@ std::string Link(const std::string& file, const char* text) {
 
 std::string RunSection(const PageRun& run) {
   const std::string stem = RunStem(run.number);
-  const std::string title = MarkupText(PrintableText(run.title));
+  const std::string title = MarkupText(UnicodeText(run.title));
   std::string html = "<section id=\"" + stem + "\">\n<h2>Run " + std::to_string(run.number) + ": " +
                      title + "</h2>\n";
   html += "<p>" + Link(stem + "-steps.csv", "steps") + " &middot; " +
-          Link(stem + "-coefficients.csv", "coefficients");
+          Link(stem + "-coefficients.csv", "coefficients") + " &middot; " +
+          Link(stem + "-candidates.csv", "candidates");
   if (run.residuals) html += " &middot; " + Link(stem + "-residuals.csv", "residuals");
   html += " &middot; " + Link(stem + ".svg", "picture") + "</p>\n";
   html += "<img src=\"" + stem + ".svg\" alt=\"Residuals, normal plot and fit by step of run " +
           std::to_string(run.number) + "\">\n";
   html += "<pre>";
-  for (const std::string& line : run.reportLines) html += MarkupText(PrintableText(line)) + "\n";
+  for (const std::string& line : run.reportLines) html += MarkupText(UnicodeText(line)) + "\n";
   html += "</pre>\n</section>\n";
   return html;
 }
@@ -53,22 +54,29 @@ std::string RunStem(int number) {
   return "run-" + digits;
 }
 
-std::string SessionPage(const std::vector<PageRun>& runs) {
+void SessionPageText::add(const PageRun& run) {
+  ++runs_;
+  list_ += "<li><a href=\"#" + RunStem(run.number) + "\">Run " + std::to_string(run.number) +
+           "</a>: " + MarkupText(UnicodeText(run.title)) + "</li>\n";
+  sections_ += RunSection(run);
+}
+
+std::string SessionPageText::text() const {
   std::string html = kHead;
-  if (runs.empty()) {
+  if (runs_ == 0) {
     html += "<p>No regression has run yet in this session.</p>\n";
   } else {
-    html += "<ul>\n";
-    for (const PageRun& run : runs) {
-      const std::string stem = RunStem(run.number);
-      html += "<li><a href=\"#" + stem + "\">Run " + std::to_string(run.number) +
-              "</a>: " + MarkupText(PrintableText(run.title)) + "</li>\n";
-    }
-    html += "</ul>\n";
+    html += "<ul>\n" + list_ + "</ul>\n";
   }
-  for (const PageRun& run : runs) html += RunSection(run);
+  html += sections_;
   html += "</body>\n</html>\n";
   return html;
+}
+
+std::string SessionPage(const std::vector<PageRun>& runs) {
+  SessionPageText page;
+  for (const PageRun& run : runs) page.add(run);
+  return page.text();
 }
 
 }  // namespace regstep

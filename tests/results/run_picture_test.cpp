@@ -126,8 +126,8 @@ Pixels Render(const fs::path& svg) {
   return pixels;
 }
 
-// Residuals of the final equation fitted directly, from the values that
-// loads.dat holds (as the table of residuals uses them).
+// Residuals of the final equation fitted directly, from the observations
+// in full precision (as the residuals file has them).
 struct Residual {
   double estimate, residual;
 };
@@ -140,9 +140,8 @@ std::vector<Residual> DirectResiduals(const DataSet& set, const ResultsSession& 
   for (int j; list >> j;) subset.push_back(j);
   const auto rows = ModelRows(set);
   const IndependentFit fit = FitSubset(rows, subset);
-  const int nv = static_cast<int>(rows[0].size());
   std::vector<Residual> residuals;
-  for (const auto& x : LoadsRows(s.dir.read("loads.dat"), nv)) {
+  for (const auto& x : rows) {
     long double e = fit.constant;
     for (size_t k = 0; k < subset.size(); ++k) {
       e += fit.coefficients[k] * x[static_cast<size_t>(subset[k] - 1)];
