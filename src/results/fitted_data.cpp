@@ -54,7 +54,13 @@ void FittedData::add(int record, const ModelRecord& model) {
 
 long double FittedData::mean(int i) const {
   prepare();
-  return means_[static_cast<std::size_t>(i - 1)];
+  const auto at = static_cast<std::size_t>(i - 1);
+  return shifts_[at] + means_[at];
+}
+
+long double FittedData::deviation(int k, int i) const {
+  const auto at = static_cast<std::size_t>(i - 1);
+  return (static_cast<long double>(value(k, i)) - shifts_[at]) - means_[at];
 }
 
 long double FittedData::scale(int i) const {
@@ -67,16 +73,21 @@ void FittedData::prepare() const {
   const auto nv = static_cast<std::size_t>(nv_);
   const int n = this->n();
   means_.assign(nv, 0);
+  shifts_.assign(nv, 0);
   scales_.assign(nv, 0);
   correlations_.assign(nv * nv, 0);
   // Two passes: the means, then the sums of products of the deviations.
+  // Both are taken from the first observation, x - c (exact in long double
+  // for values of one scale), so that an offset of 1e8 costs nothing.
+  for (std::size_t i = 0; i < nv && n > 0; ++i) shifts_[i] = value(1, static_cast<int>(i) + 1);
   for (int k = 1; k <= n; ++k) {
-    for (int i = 1; i <= nv_; ++i) means_[static_cast<std::size_t>(i - 1)] += value(k, i);
+    for (std::size_t i = 0; i < nv; ++i)
+      means_[i] += static_cast<Wide>(value(k, static_cast<int>(i) + 1)) - shifts_[i];
   }
   for (Wide& m : means_) m /= n;
   std::vector<Wide> d(nv);
   for (int k = 1; k <= n; ++k) {
-    for (std::size_t i = 0; i < nv; ++i) d[i] = value(k, static_cast<int>(i) + 1) - means_[i];
+    for (std::size_t i = 0; i < nv; ++i) d[i] = deviation(k, static_cast<int>(i) + 1);
     for (std::size_t i = 0; i < nv; ++i) {
       for (std::size_t j = i; j < nv; ++j) correlations_[i * nv + j] += d[i] * d[j];
     }
@@ -115,12 +126,12 @@ FittedData::Fit FittedData::fit(uint64_t set) const {
   const Wide ayy = fit.A(y, y);
   fit.rss = static_cast<double>(ayy > 0 ? ayy * sy * sy : 0);
 
-  // b_j = A_jy s_y / s_j; constant = y-bar - sum b_j x-bar_j.
-  std::vector<Wide> b(in.size()), z(in.size()), inverse(in.size() * in.size());
-  Wide constant = mean(y);
+  // b_j = A_jy s_y / s_j; the estimate y-bar + sum b_j (x_j - x-bar_j),
+  // which is constant + sum b_j x_j without the cancellation of an offset.
+  std::vector<Wide> b(in.size()), z(in.size()), scales(in.size()), inverse(in.size() * in.size());
   for (std::size_t j = 0; j < in.size(); ++j) {
-    b[j] = fit.A(in[j], y) * sy / scale(in[j]);
-    constant -= b[j] * mean(in[j]);
+    scales[j] = scale(in[j]);
+    b[j] = fit.A(in[j], y) * sy / scales[j];
     for (std::size_t k = 0; k < in.size(); ++k) inverse[j * in.size() + k] = fit.A(in[j], in[k]);
   }
   const int n = this->n();
@@ -128,11 +139,11 @@ FittedData::Fit FittedData::fit(uint64_t set) const {
   fit.residual.resize(static_cast<std::size_t>(n));
   fit.leverage.resize(static_cast<std::size_t>(n));
   for (int k = 1; k <= n; ++k) {
-    Wide e = constant;
+    Wide fitted = 0;  // y-hat - y-bar
     for (std::size_t j = 0; j < in.size(); ++j) {
-      const Wide x = value(k, in[j]);
-      e += b[j] * x;
-      z[j] = (x - mean(in[j])) / scale(in[j]);
+      const Wide d = deviation(k, in[j]);
+      fitted += b[j] * d;
+      z[j] = d / scales[j];
     }
     // h = 1/n + z' R^-1 z, the inverse symmetric: the diagonal once, each
     // pair off it twice.
@@ -144,8 +155,8 @@ FittedData::Fit FittedData::fit(uint64_t set) const {
       h += z[j] * (row[j] * z[j] + 2 * off);
     }
     const auto at = static_cast<std::size_t>(k - 1);
-    fit.estimate[at] = static_cast<double>(e);
-    fit.residual[at] = static_cast<double>(value(k, y) - e);
+    fit.estimate[at] = static_cast<double>(mean(y) + fitted);
+    fit.residual[at] = static_cast<double>(deviation(k, y) - fitted);
     fit.leverage[at] = static_cast<double>(h + Wide{1} / n);
   }
   return fit;

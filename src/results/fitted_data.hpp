@@ -60,6 +60,8 @@ class FittedData {
   // x-bar_i and s_i = sqrt(sum (x_i - x-bar_i)^2).
   long double mean(int i) const;
   long double scale(int i) const;
+  // x_i - x-bar_i of observation k.
+  long double deviation(int k, int i) const;
 
  private:
   std::size_t Index(int k, int i) const {
@@ -71,7 +73,8 @@ class FittedData {
   std::vector<double> values_;  // row k: X_1..X_NV
   // Formed on first use after the last add.
   mutable bool prepared_ = false;
-  mutable std::vector<long double> means_, scales_, correlations_;
+  // c_i, the first observation's value; x-bar_i - c_i; s_i; R.
+  mutable std::vector<long double> shifts_, means_, scales_, correlations_;
 };
 
 }  // namespace regstep

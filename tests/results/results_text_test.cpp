@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "files/file_host.hpp"
 #include "support/csv_reader.hpp"
 
 namespace regstep {
@@ -96,9 +97,16 @@ TEST(MarkupText, SpecialCharactersAreReferences) {
 }
 
 // The files are UTF-8: control characters and DEL are "?" as on the
-// screen; valid UTF-8 stays as it is; other bytes above 127 are Latin-1
-// (the POSIX host has no code page of its own), never "?".
+// screen. A host with a console code page (Windows) converts the bytes
+// above 127 from it; one without (POSIX) keeps valid UTF-8 as it is and
+// reads other bytes above 127 as Latin-1; neither writes "?" for them.
 TEST(UnicodeText, ControlBytesAreQuestionMarksAndTheUpperHalfIsUtf8) {
+  std::string converted;
+  if (file_host::ConsoleTextToUtf8("\xe9", converted)) {
+    EXPECT_EQ(UnicodeText("US \x1f DEL \x7f \xe9"), "US ? DEL ? " + converted);
+    EXPECT_EQ(converted.find('?'), std::string::npos);
+    return;
+  }
   struct Case {
     std::string text, shown;
   };
