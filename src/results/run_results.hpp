@@ -68,6 +68,12 @@ struct StepFigures {
   std::vector<CandidateRecord> candidates;
 };
 
+// The number a reader looks the observation up by in the data: its record
+// in the observation file, or its row where that is not known.
+inline int RecordNumber(const ResidualRecord& row) {
+  return row.record != 0 ? row.record : row.observation;
+}
+
 struct RunResults {
   int number = 0;                    // 1 for run-001
   std::string title;                 // the model's title
