@@ -5,17 +5,17 @@
 
 #include <vector>
 
+#include "base/refusal.hpp"
+#include "base/runtime_error.hpp"
 #include "data/delimited_import.hpp"
 #include "data/names_file.hpp"
 #include "data/observation_file.hpp"
 #include "data/record_count.hpp"
-#include "job/file_host.hpp"
-#include "job/file_identity.hpp"
-#include "job/number_text.hpp"
-#include "job/refusal.hpp"
-#include "job/runtime_error.hpp"
-#include "job/text_file.hpp"
+#include "files/file_host.hpp"
+#include "files/file_identity.hpp"
+#include "files/text_file.hpp"
 #include "model/control_cards.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "job/program_folder.hpp"
+#include "files/program_folder.hpp"
 
 namespace regstep {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "job/refusal.hpp"
+#include "base/refusal.hpp"
 
 namespace regstep {
 

@@ -1,8 +1,8 @@
 // Finding, reading and writing the names file beside an observation file.
 #include "data/names_file.hpp"
 
-#include "job/file_identity.hpp"
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
+#include "files/file_identity.hpp"
 #include "model/control_cards.hpp"
 
 namespace regstep {

@@ -2,8 +2,8 @@
 // of its operands, in parentheses only where the reading needs them.
 #include "model/model_names.hpp"
 
-#include "job/number_text.hpp"
 #include "model/operators.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

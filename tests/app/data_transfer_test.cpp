@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "data/observation_file.hpp"
-#include "job/file_faults.hpp"
-#include "job/text_file.hpp"
+#include "files/file_faults.hpp"
+#include "files/text_file.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
