@@ -97,7 +97,7 @@ class EntryNamer {
 
   Term name(const Transformation& e) const {
     if (e.code == kOpMoveInput) return position(e.oldVariable);
-    const Term a = variable(e.oldVariable);
+    Term a = variable(e.oldVariable);
     const Term b = ReadsSecondVariable(e.code) ? variable(e.second) : Term{};
     if (a.opaque || b.opaque) return Opaque(e.newVariable);
     const Term k = Numbered('K', e.second);
