@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +82,49 @@ TEST(Import, TheReaderTakesEveryValueAsItsCellSays) {
       {234.289, 235.6, 1947.0}, {259.426, 232.5, 1948.0}, {0.12345678901234567, -0.0015, 1949.0}};
   EXPECT_EQ(ReadRecords(dir, "spare.dat", 3), expected);
   EXPECT_EQ(dir.read("spare.names"), Crlf({"GNP", "Unemployed", "Year"}));
+}
+
+// A cell's text of a random form: digits before and after a point (up to
+// 17 in all), a sign, an exponent within what the reader takes.
+std::string RandomCell(std::mt19937& random) {
+  std::uniform_int_distribution<int> digit(0, 9), count(0, 9), form(0, 5), exponent(-60, 60);
+  std::string text = form(random) == 0 ? "-" : form(random) == 1 ? "+" : "";
+  const int before = count(random), after = count(random);
+  for (int i = 0; i < before; ++i) text += static_cast<char>('0' + digit(random));
+  if (after > 0 || before == 0) text += '.';
+  for (int i = 0; i < std::max(after, before == 0 ? 1 : 0); ++i)
+    text += static_cast<char>('0' + digit(random));
+  if (form(random) < 2) text += (form(random) < 3 ? "e" : "E") + std::to_string(exponent(random));
+  return text;
+}
+
+TEST(Import, RandomCellsReadBackAsTheirTextsSay) {
+  std::mt19937 random(20270102);
+  for (const char delimiter : {',', ';', '\t'}) {
+    TempDir dir;
+    std::vector<std::string> cells;
+    std::string text = "a" + std::string(1, delimiter) + "b" + delimiter + "c\r\n";
+    for (int r = 0; r < 100; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        std::string cell = RandomCell(random);
+        // The end record's start is no observation.
+        if (c == 0 && std::abs(std::strtod(cell.c_str(), nullptr) + 2) <= 0.001) cell = "1";
+        cells.push_back(cell);
+        if (delimiter == ';')
+          for (char& ch : cell)
+            if (ch == '.') ch = ',';
+        text += (c > 0 ? std::string(1, delimiter) : "") + cell;
+      }
+      text += "\n";
+    }
+    dir.write("random.csv", text);
+    const Moved moved = Import(dir, "random.csv");
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    const auto records = ReadRecords(dir, "spare.dat", 3);
+    ASSERT_EQ(records.size(), 100u);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      EXPECT_EQ(records[i / 3][i % 3], std::strtod(cells[i].c_str(), nullptr)) << cells[i];
+  }
 }
 
 TEST(Import, RowLabelsAndDroppedRowsAreSaidInOneLineEach) {
