@@ -2,6 +2,7 @@
 // when the run's output is complete.
 #include "results/results_recorder.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <random>
 #include <system_error>
 
+#include "model/model_names.hpp"
 #include "results/csv_files.hpp"
 #include "results/run_picture.hpp"
 
@@ -82,12 +84,21 @@ void ResultsRecorder::passStarting() {
   lines_.clear();
 }
 
+void ResultsRecorder::useValueNames(std::vector<std::string> positionNames) {
+  positionNames_ = std::move(positionNames);
+}
+
 void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   run_ = RunResults{};
   run_.number = runs() + 1;
   run_.n = n;
   run_.title = cards.title;
   run_.nv = cards.NV;
+  if (!positionNames_.empty()) {
+    const ModelVariableNames names = NameModelVariables(cards, positionNames_);
+    run_.names.assign(names.begin(),
+                      names.begin() + std::clamp<int>(cards.NV, 0, kMaxModelVariables));
+  }
   diagnostics_ = FinalDiagnostics{};
 }
 

@@ -45,6 +45,10 @@ class ResultsRecorder : public RunObserver, public ReportTap {
   // A data pass starts: the lines of a pass that did not reach the
   // regression are dropped.
   void passStarting();
+  // The names of the input positions, from the names file beside the job's
+  // data file (none: the results name no variable); the model variables of
+  // the runs that follow are named from them.
+  void useValueNames(std::vector<std::string> positionNames);
 
   void runStarted(const ControlCards& cards, int n) override;
   void stepReported(const StepRecord& record) override;
@@ -63,7 +67,8 @@ class ResultsRecorder : public RunObserver, public ReportTap {
 
   std::string folder_;
   Console* console_ = nullptr;
-  std::vector<std::string> lines_;  // report lines since the pass started
+  std::vector<std::string> lines_;          // report lines since the pass started
+  std::vector<std::string> positionNames_;  // of the job's data file
   RunResults run_;
   FinalDiagnostics diagnostics_;
   std::vector<PageRun> page_;
