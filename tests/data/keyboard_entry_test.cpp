@@ -70,66 +70,68 @@ std::string OneToFiftyFixed() {
   return line;
 }
 
-std::vector<std::string> Join(std::vector<std::string> lines,
-                              const std::vector<std::string>& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
-
 const std::string kEnd3 = "-2.0E+00 0.0E+00 0.0E+00 0.0E+00";
 const std::string kEnd2 = "-2.0E+00 0.0E+00 0.0E+00";
 
+// A thousand records "1 2" typed, and as the file holds them.
+std::string ThousandTyped() {
+  return "2 1000\r" + Repeat("1 2\r", 1000);
+}
+std::vector<std::string> ThousandStored() {
+  std::vector<std::string> lines(1000, Field("1.0000") + Field("2.0000"));
+  lines.push_back(kEnd2);
+  return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryFile,
-    ::testing::Values(
-        EntryCase{"TwoRecordsOfThree",
-                  "3 2\r1 2 3\r4 5 6\r",
-                  {Field("1.0000") + Field("2.0000") + Field("3.0000"),
-                   Field("4.0000") + Field("5.0000") + Field("6.0000"), kEnd3},
-                  2},
-        EntryCase{"NoLinesGivesTheEndRecordAlone", "2 0\r", {kEnd2}, 0},
-        EntryCase{"NegativeLinesGivesTheEndRecordAlone", "3 -4\r", {kEnd3}, 0},
-        EntryCase{"TypedEndRecordEndsAtOnce",
-                  "3 5\r1 2 3\r-2 0 9\r",
-                  {Field("1.0000") + Field("2.0000") + Field("3.0000"),
-                   Field("-2.0000") + Field("0.0000") + Field("9.0000")},
-                  1},
-        EntryCase{"TypedEndRecordMayBeWrittenInAnyForm",
-                  "2 3\r-2.0E+00 0.0E+00\r",
-                  {Field("-2.0000") + Field("0.0000")},
-                  0},
-        // Within the end test's tolerance, or rounded into it
-        // when stored: the record would hide the rest of the
-        // file, so it is typed again.
-        EntryCase{"NearlyTheEndRecordIsTypedAgain",
-                  "2 1\r-2.0001 0\r-2.0011 0\r",
-                  {Field("-2.0011") + Field("0.0000"), kEnd2},
-                  1},
-        EntryCase{"RoundedIntoTheEndRecordIsTypedAgain",
-                  "2 2\r-2.00104 0.00049\r-2.00106 0.00049\r1 2\r",
-                  {Field("-2.0011") + Field("0.0005"), Field("1.0000") + Field("2.0000"), kEnd2},
-                  2},
-        EntryCase{"ValuesOverSeveralLinesAndExtrasDiscarded",
-                  "3 2 99\r1\r\r2\r3 77 88\r4 5 6 7\r",
-                  {Field("1.0000") + Field("2.0000") + Field("3.0000"),
-                   Field("4.0000") + Field("5.0000") + Field("6.0000"), kEnd3},
-                  2},
-        EntryCase{"CountsOverTwoLines",
-                  "2\r1\r0.00005 -0.00005\r",
-                  {Field("0.0001") + Field("-0.0001"), kEnd2},
-                  1},
-        EntryCase{"AWideValueIsKeptApartFromTheOneBefore",
-                  "2 1\r1 100000000000000\r",
-                  {Field("1.0000") + " 100000000000000.0000", kEnd2},
-                  1},
-        EntryCase{"FiftyValuesPerLine",
-                  "50 1\r" + OneToFifty() + "\r",
-                  {OneToFiftyFixed(), "-2.0E+00" + Repeat(" 0.0E+00", 50)},
-                  1},
-        // The most lines a run reads (1001 is refused).
-        EntryCase{"OneThousandLines", "2 1000\r" + Repeat("1 2\r", 1000),
-                  Join(std::vector<std::string>(1000, Field("1.0000") + Field("2.0000")), {kEnd2}),
-                  1000}),
+    ::testing::Values(EntryCase{"TwoRecordsOfThree",
+                                "3 2\r1 2 3\r4 5 6\r",
+                                {Field("1.0000") + Field("2.0000") + Field("3.0000"),
+                                 Field("4.0000") + Field("5.0000") + Field("6.0000"), kEnd3},
+                                2},
+                      EntryCase{"NoLinesGivesTheEndRecordAlone", "2 0\r", {kEnd2}, 0},
+                      EntryCase{"NegativeLinesGivesTheEndRecordAlone", "3 -4\r", {kEnd3}, 0},
+                      EntryCase{"TypedEndRecordEndsAtOnce",
+                                "3 5\r1 2 3\r-2 0 9\r",
+                                {Field("1.0000") + Field("2.0000") + Field("3.0000"),
+                                 Field("-2.0000") + Field("0.0000") + Field("9.0000")},
+                                1},
+                      EntryCase{"TypedEndRecordMayBeWrittenInAnyForm",
+                                "2 3\r-2.0E+00 0.0E+00\r",
+                                {Field("-2.0000") + Field("0.0000")},
+                                0},
+                      // Within the end test's tolerance, or rounded into it
+                      // when stored: the record would hide the rest of the
+                      // file, so it is typed again.
+                      EntryCase{"NearlyTheEndRecordIsTypedAgain",
+                                "2 1\r-2.0001 0\r-2.0011 0\r",
+                                {Field("-2.0011") + Field("0.0000"), kEnd2},
+                                1},
+                      EntryCase{"RoundedIntoTheEndRecordIsTypedAgain",
+                                "2 2\r-2.00104 0.00049\r-2.00106 0.00049\r1 2\r",
+                                {Field("-2.0011") + Field("0.0005"),
+                                 Field("1.0000") + Field("2.0000"), kEnd2},
+                                2},
+                      EntryCase{"ValuesOverSeveralLinesAndExtrasDiscarded",
+                                "3 2 99\r1\r\r2\r3 77 88\r4 5 6 7\r",
+                                {Field("1.0000") + Field("2.0000") + Field("3.0000"),
+                                 Field("4.0000") + Field("5.0000") + Field("6.0000"), kEnd3},
+                                2},
+                      EntryCase{"CountsOverTwoLines",
+                                "2\r1\r0.00005 -0.00005\r",
+                                {Field("0.0001") + Field("-0.0001"), kEnd2},
+                                1},
+                      EntryCase{"AWideValueIsKeptApartFromTheOneBefore",
+                                "2 1\r1 100000000000000\r",
+                                {Field("1.0000") + " 100000000000000.0000", kEnd2},
+                                1},
+                      EntryCase{"FiftyValuesPerLine",
+                                "50 1\r" + OneToFifty() + "\r",
+                                {OneToFiftyFixed(), "-2.0E+00" + Repeat(" 0.0E+00", 50)},
+                                1},
+                      // The most lines a run reads (1001 are refused).
+                      EntryCase{"OneThousandLines", ThousandTyped(), ThousandStored(), 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryScreen, PromptsAsWrittenWithTheTypedLines) {
