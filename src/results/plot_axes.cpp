@@ -17,7 +17,14 @@ int DecimalExponent(double x) {
 }
 
 double PowerOfTen(int exponent) {
-  return std::pow(10.0, exponent);
+  // Up to 1e22 the powers are exact doubles: made by multiplication they
+  // are, and 1e-k as the quotient 1 / 1ek is the double nearest it, which
+  // the C library's pow does not promise (mingw-w64's gives another 1e-6).
+  constexpr int kExact = 22;
+  if (exponent < -kExact || exponent > kExact) return std::pow(10.0, exponent);
+  double power = 1.0;
+  for (int i = 0; i < std::abs(exponent); ++i) power *= 10.0;
+  return exponent < 0 ? 1.0 / power : power;
 }
 
 // Fixed-point text of value with the given decimals; "-0.0" becomes "0.0".
