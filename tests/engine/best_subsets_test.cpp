@@ -1,0 +1,449 @@
+// The best subset of every size, checked against a plain enumeration of every
+// subset written here: the correlations of the raw data in long double, and
+// each subset fitted by a Cholesky factor grown one variable at a time.
+#include "engine/best_subsets.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace regstep {
+namespace {
+
+using Rows = std::vector<std::vector<double>>;  // x_1 .. x_m, y last
+using L = long double;
+
+constexpr L kTolerance = 0.001L;
+
+// Every subset that keeps each tolerance above the limit, with its R^2.
+struct Enumeration {
+  int m = 0;
+  std::vector<double> rSquared;  // by subset (bit i-1: x_i); -1: does not qualify
+  std::vector<double> top;       // by size: the largest R^2, -1 when none qualifies
+
+  double of(uint64_t set) const { return rSquared[set]; }
+  double best(int k) const { return top[static_cast<size_t>(k)]; }
+  // Of the subsets of size k within `tie` of the best, the one with the
+  // lowest numbers; 0 when subsets lie between `tie` and `clear` below the
+  // best, so that no choice is certain.
+  uint64_t expected(int k, double tie, double clear) const {
+    const double most = best(k);
+    uint64_t chosen = 0;
+    for (uint64_t set = 1; set < rSquared.size(); ++set) {
+      if (__builtin_popcountll(set) != k || rSquared[set] < 0) continue;
+      if (rSquared[set] >= most - tie) {
+        if (chosen == 0 || Lower(set, chosen)) chosen = set;
+      } else if (rSquared[set] > most - clear) {
+        return 0;
+      }
+    }
+    return chosen;
+  }
+  // The lowest variable in one subset and not the other decides.
+  static bool Lower(uint64_t a, uint64_t b) {
+    for (int v = 0; v < 64; ++v) {
+      const bool inA = (a >> v) & 1U, inB = (b >> v) & 1U;
+      if (inA != inB) return inA;
+    }
+    return false;
+  }
+};
+
+class Enumerator {
+ public:
+  explicit Enumerator(const Rows& rows) : m_(static_cast<int>(rows[0].size()) - 1) {
+    const size_t width = rows[0].size();
+    std::vector<L> mean(width, 0);
+    for (const auto& row : rows) {
+      for (size_t i = 0; i < width; ++i) mean[i] += row[i];
+    }
+    for (L& v : mean) v /= static_cast<L>(rows.size());
+    std::vector<std::vector<L>> cross(width, std::vector<L>(width, 0));
+    for (const auto& row : rows) {
+      for (size_t i = 0; i < width; ++i) {
+        for (size_t j = 0; j < width; ++j) cross[i][j] += (row[i] - mean[i]) * (row[j] - mean[j]);
+      }
+    }
+    r_.assign(width, std::vector<L>(width, 0));
+    for (size_t i = 0; i < width; ++i) {
+      for (size_t j = 0; j < width; ++j) {
+        const L scale = std::sqrt(cross[i][i] * cross[j][j]);
+        r_[i][j] = scale > 0 ? cross[i][j] / scale : 0;
+      }
+      constant_.push_back(cross[i][i] <= 0);
+    }
+  }
+
+  Enumeration run() {
+    result_.m = m_;
+    result_.rSquared.assign(size_t{1} << m_, -1.0);
+    grow(0, 0);
+    result_.top.assign(static_cast<size_t>(m_) + 1, -1.0);
+    for (uint64_t set = 1; set < result_.rSquared.size(); ++set) {
+      double& top = result_.top[static_cast<size_t>(__builtin_popcountll(set))];
+      top = std::max(top, result_.rSquared[set]);
+    }
+    return result_;
+  }
+
+ private:
+  // Tries every variable from `from` on as the next of the subset.
+  void grow(int from, uint64_t set) {
+    for (int v = from; v < m_; ++v) {
+      if (constant_[static_cast<size_t>(v)]) continue;
+      if (!add(v)) continue;
+      const uint64_t next = set | (uint64_t{1} << v);
+      if (admitted()) result_.rSquared[next] = static_cast<double>(rSquared());
+      grow(v + 1, next);
+      remove();
+    }
+  }
+
+  // Extends the factor R_SS = L L' by variable v; false when the set is
+  // singular to working precision.
+  bool add(int v) {
+    const size_t k = vars_.size();
+    std::vector<L> w(k);
+    for (size_t i = 0; i < k; ++i) {
+      L sum = r_[static_cast<size_t>(vars_[i])][static_cast<size_t>(v)];
+      for (size_t j = 0; j < i; ++j) sum -= lower_[i][j] * w[j];
+      w[i] = sum / lower_[i][i];
+    }
+    L rest = 1;
+    for (L x : w) rest -= x * x;
+    if (!(rest > 1e-18L)) return false;
+    const L diagonal = std::sqrt(rest);
+    w.push_back(diagonal);
+    lower_.push_back(w);
+    // The new row of L^-1: [-(w' L^-1) / l, 1 / l].
+    std::vector<L> inverse(k + 1, 0);
+    for (size_t j = 0; j < k; ++j) {
+      L sum = 0;
+      for (size_t i = j; i < k; ++i) sum += w[i] * inverse_[i][j];
+      inverse[j] = -sum / diagonal;
+    }
+    inverse[k] = 1 / diagonal;
+    inverse_.push_back(inverse);
+    // z = L^-1 r_y.
+    L z = r_[static_cast<size_t>(v)][static_cast<size_t>(m_)];
+    for (size_t i = 0; i < k; ++i) z -= w[i] * z_[i];
+    z_.push_back(z / diagonal);
+    vars_.push_back(v);
+    return true;
+  }
+
+  void remove() {
+    vars_.pop_back();
+    lower_.pop_back();
+    inverse_.pop_back();
+    z_.pop_back();
+  }
+
+  // Each tolerance 1 / (R_SS^-1)_ii above the limit, (R^-1)_ii = sum_j (L^-1)_ji^2.
+  bool admitted() const {
+    for (size_t i = 0; i < vars_.size(); ++i) {
+      L diagonal = 0;
+      for (size_t j = i; j < vars_.size(); ++j) diagonal += inverse_[j][i] * inverse_[j][i];
+      if (!(1 / diagonal > kTolerance)) return false;
+    }
+    return true;
+  }
+
+  L rSquared() const {
+    L sum = 0;
+    for (L z : z_) sum += z * z;
+    return sum;
+  }
+
+  int m_;
+  std::vector<std::vector<L>> r_;
+  std::vector<bool> constant_;
+  std::vector<int> vars_;
+  std::vector<std::vector<L>> lower_, inverse_;
+  std::vector<L> z_;
+  Enumeration result_;
+};
+
+BestSubsetsResult Search(const Rows& rows, uint64_t budget = kBestSubsetsBudget) {
+  const int nv = static_cast<int>(rows[0].size());
+  Accumulators accumulators;
+  accumulators.clear(nv);
+  for (const auto& row : rows) {
+    ModelRecord model;
+    for (int i = 1; i <= nv; ++i) model.X(i) = row[static_cast<size_t>(i - 1)];
+    accumulators.add(model);
+  }
+  SummaryStatistics summary;
+  WorkingMatrix A;
+  EXPECT_TRUE(ComputeSummary(accumulators, summary, A));
+  return FindBestSubsets(A, nv, summary.constant, summary.n, budget);
+}
+
+// Each reported subset qualifies and holds the R^2 reported; at a proven
+// size (every size when `complete`) it is the best, to 1e-12, and the one
+// with the lowest numbers among ties.
+void ExpectAgreement(const Enumeration& want, const Rows& rows, const BestSubsetsResult& got,
+                     bool complete = true) {
+  const int n = static_cast<int>(rows.size());
+  EXPECT_EQ(got.complete, complete);
+  for (int k = 1; k <= want.m; ++k) {
+    SCOPED_TRACE("size " + std::to_string(k));
+    const double top = want.best(k);
+    const bool exists = top >= 0 && k <= n - 2;
+    if (!exists) {
+      EXPECT_TRUE(k > got.largestSize || !got.ofSize(k).found);
+      continue;
+    }
+    ASSERT_LE(k, got.largestSize);
+    const BestSubset& best = got.ofSize(k);
+    ASSERT_TRUE(best.found);
+    const double r2 = want.of(best.variables);
+    ASSERT_GE(r2, 0) << SubsetText(best.variables) << " does not qualify";
+    EXPECT_NEAR(1 - best.unexplained, r2, 1e-12) << SubsetText(best.variables);
+    if (complete) {
+      EXPECT_TRUE(best.proven);
+    }
+    if (!best.proven) continue;
+    EXPECT_NEAR(1 - best.unexplained, top, 1e-12) << SubsetText(best.variables);
+    const uint64_t expected = want.expected(k, 1e-13, 1e-10);
+    if (expected != 0) {
+      EXPECT_EQ(SubsetText(best.variables), SubsetText(expected));
+    }
+  }
+  EXPECT_LE(got.largestSize, std::min(want.m, n - 2));
+}
+
+void ExpectAgreement(const Rows& rows, const BestSubsetsResult& got) {
+  ExpectAgreement(Enumerator(rows).run(), rows, got);
+}
+
+// Seeded data: m predictors sharing two hidden factors (correlation `shared`
+// between them) and y on a few strong ones plus noise.
+Rows Correlated(unsigned seed, int n, int m, double shared) {
+  std::mt19937_64 random(seed);
+  std::normal_distribution<double> normal;
+  Rows rows;
+  for (int r = 0; r < n; ++r) {
+    const double f1 = normal(random), f2 = normal(random);
+    std::vector<double> row;
+    for (int j = 0; j < m; ++j) {
+      const double factor = j % 2 == 0 ? f1 : f2;
+      row.push_back(10 + 3.7 * (shared * factor + (1 - shared) * normal(random)) + 0.1 * j);
+    }
+    double y = 2.385 * normal(random);
+    for (int j = 0; j < m; j += 5) y += (1.5 - 0.2 * j) * row[static_cast<size_t>(j)];
+    row.push_back(y);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+struct RandomCase {
+  const char* name;
+  unsigned seed;
+  int n, m;
+  double shared;
+};
+
+class RandomSets : public ::testing::TestWithParam<RandomCase> {};
+
+TEST_P(RandomSets, EverySizeIsTheBestOfThePlainEnumeration) {
+  const RandomCase& c = GetParam();
+  const Rows rows = Correlated(c.seed, c.n, c.m, c.shared);
+  const BestSubsetsResult got = Search(rows);
+  ExpectAgreement(rows, got);
+}
+
+const RandomCase kRandomCases[] = {
+    {"Six_n12", 3, 12, 6, 0.3},
+    {"Ten_n40", 5, 40, 10, 0.6},
+    {"Fourteen_n60", 7, 60, 14, 0.8},
+    {"Sixteen_n100", 11, 100, 16, 0.5},
+    {"Twenty_n200", 13, 200, 20, 0.7},
+    {"Twelve_n8_FewObservations", 17, 8, 12, 0.4},
+    {"Eighteen_n50_Weak", 19, 50, 18, 0.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeded, RandomSets, ::testing::ValuesIn(kRandomCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ties: every column is one of an orthogonal +-1 design, so a subset's R^2 is
+// the sum of its squared correlations with y; x3 is x1 again and x4, x5, x6
+// have equal effects, so several subsets fit equally well.
+TEST(BestSubsets, TiesGoToTheLowestVariableNumbers) {
+  Rows rows;
+  auto level = [](int r, int bit) { return (r & bit) ? 1.0 : -1.0; };
+  for (int r = 0; r < 64; ++r) {
+    const double x1 = level(r, 8), x2 = level(r, 16), x4 = level(r, 1), x5 = level(r, 2),
+                 x6 = level(r, 4), e = level(r, 32);
+    const double y = 2 * x1 + x4 + x5 + x6 + 0.5 * x2 + 0.3 * e;
+    rows.push_back({x1, x2, x1, x4, x5, x6, y});
+  }
+  const BestSubsetsResult got = Search(rows);
+  ExpectAgreement(rows, got);
+  EXPECT_EQ(SubsetText(got.ofSize(1).variables), "1");      // not 3
+  EXPECT_EQ(SubsetText(got.ofSize(2).variables), "1 4");    // not 1 5, 1 6, 3 4
+  EXPECT_EQ(SubsetText(got.ofSize(3).variables), "1 4 5");  // not 1 4 6, 3 4 5, ...
+}
+
+// x2 follows x1 within a tolerance of about 1e-6 and x4 follows x3 within
+// about 0.02: no subset holds x1 and x2 together, x3 and x4 may.
+TEST(BestSubsets, ThePairBelowTheToleranceNeverMeets) {
+  std::mt19937_64 random(29);
+  std::normal_distribution<double> normal;
+  Rows rows;
+  for (int r = 0; r < 60; ++r) {
+    const double x1 = normal(random), x3 = normal(random), x5 = normal(random);
+    const double x2 = x1 + 1e-3 * normal(random);
+    const double x4 = x3 + 0.15 * normal(random);
+    const double y = 3 * x1 - 2.9 * x2 + x3 - x4 + 0.4 * x5 + 0.05 * normal(random);
+    rows.push_back({x1, x2, x3, x4, x5, normal(random), y});
+  }
+  const BestSubsetsResult got = Search(rows);
+  ExpectAgreement(rows, got);
+  for (int k = 1; k <= got.largestSize; ++k) {
+    EXPECT_NE(got.ofSize(k).variables & 3U, 3U) << "size " << k;
+  }
+  EXPECT_EQ(got.largestSize, 5);  // six variables, one of the pair left out
+}
+
+// y is exactly 2.385 x2 - x4: from size 2 on every fit holding both is
+// perfect, and the lowest numbers win among them.
+TEST(BestSubsets, APerfectFitTiesWithEveryLargerOne) {
+  std::mt19937_64 random(31);
+  std::normal_distribution<double> normal;
+  Rows rows;
+  for (int r = 0; r < 20; ++r) {
+    std::vector<double> row;
+    for (int j = 0; j < 7; ++j) row.push_back(std::round(100 * normal(random)) / 8);
+    row.push_back(2.385 * row[1] - row[3]);
+    rows.push_back(row);
+  }
+  const BestSubsetsResult got = Search(rows);
+  ASSERT_EQ(got.largestSize, 7);
+  EXPECT_TRUE(got.complete);
+  EXPECT_EQ(SubsetText(got.ofSize(2).variables), "2 4");
+  EXPECT_EQ(SubsetText(got.ofSize(3).variables), "1 2 4");
+  EXPECT_EQ(SubsetText(got.ofSize(5).variables), "1 2 3 4 5");
+  for (int k = 2; k <= 7; ++k) EXPECT_EQ(got.ofSize(k).unexplained, 0) << "size " << k;
+  EXPECT_GT(got.ofSize(1).unexplained, 0.01);
+}
+
+TEST(BestSubsets, AConstantVariableIsNoCandidate) {
+  Rows rows = Correlated(37, 30, 5, 0.4);
+  for (auto& row : rows) row[2] = 4.5;
+  const BestSubsetsResult got = Search(rows);
+  ExpectAgreement(rows, got);
+  EXPECT_EQ(got.largestSize, 4);
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(got.ofSize(k).variables & 4U, 0U);
+}
+
+TEST(BestSubsets, TooFewObservationsLeaveNoSize) {
+  const Rows rows = {{1, 2, 3}, {2, 1, 5}};
+  const BestSubsetsResult got = Search(rows);
+  EXPECT_EQ(got.largestSize, 0);
+  EXPECT_TRUE(got.complete);
+}
+
+// A budget far too small: the search stops, says so at the sizes it could
+// not settle, and what it reports is still a qualifying subset with its
+// true R^2 (and the best wherever it says proven).
+TEST(BestSubsets, ATinyBudgetIsHonest) {
+  const Rows rows = Correlated(41, 200, 20, 0.7);
+  const Enumeration want = Enumerator(rows).run();
+  for (uint64_t budget : {uint64_t{1}, uint64_t{40}, uint64_t{100}}) {
+    SCOPED_TRACE("budget " + std::to_string(budget));
+    const BestSubsetsResult got = Search(rows, budget);
+    EXPECT_FALSE(got.complete);
+    EXPECT_LT(got.pivots, budget + 200);
+    int unproven = 0;
+    for (int k = 1; k <= got.largestSize; ++k) unproven += got.ofSize(k).proven ? 0 : 1;
+    EXPECT_GT(unproven, 0);
+    ExpectAgreement(want, rows, got, false);
+  }
+}
+
+// The reference data sets: the polynomials as X_j = x^j, Longley's columns as
+// they are. Beside the enumeration, the R^2 of each best subset is the
+// independent QR fit's in reference_fits.csv.
+struct ReferenceSet {
+  const char* name;
+  const char* file;
+  int powers;  // 0: the columns as they are
+};
+
+const ReferenceSet kReferenceSets[] = {
+    {"longley", "longley.dat", 0},   {"norris", "norris.dat", 1},
+    {"pontius", "pontius.dat", 2},   {"wampler1", "wampler1.dat", 5},
+    {"wampler2", "wampler2.dat", 5}, {"wampler3", "wampler3.dat", 5},
+    {"wampler4", "wampler4.dat", 5}, {"wampler5", "wampler5.dat", 5},
+};
+
+class ReferenceSets : public ::testing::TestWithParam<ReferenceSet> {};
+
+// Records of the observation file (dependent value first) as x_1 .. x_m, y.
+Rows ReadReference(const ReferenceSet& set) {
+  std::ifstream in(std::string(REGSTEP_REFERENCE_DIR) + "/" + set.file);
+  Rows rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::vector<double> values;
+    double v;
+    while (fields >> v) values.push_back(v);
+    if (values.size() < 2) continue;
+    if (values[0] == -2 && values[1] == 0) break;
+    std::vector<double> row;
+    if (set.powers > 0) {
+      for (int j = 1; j <= set.powers; ++j) row.push_back(std::pow(values[1], j));
+    } else {
+      row.assign(values.begin() + 1, values.end());
+    }
+    row.push_back(values[0]);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::map<std::string, double> ReferenceRSquared(const std::string& name) {
+  std::ifstream in(std::string(REGSTEP_REFERENCE_DIR) + "/reference_fits.csv");
+  std::map<std::string, double> out;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    std::string field;
+    while (std::getline(split, field, ',')) fields.push_back(field);
+    if (fields[0] == name) out[fields[1]] = std::stod(fields[9]);
+  }
+  return out;
+}
+
+TEST_P(ReferenceSets, TheBestOfEverySizeAgreesWithTheEnumerationAndTheQrFit) {
+  const ReferenceSet& set = GetParam();
+  const Rows rows = ReadReference(set);
+  ASSERT_FALSE(rows.empty());
+  const BestSubsetsResult got = Search(rows);
+  ExpectAgreement(rows, got);
+  const auto reference = ReferenceRSquared(set.name);
+  for (int k = 1; k <= got.largestSize; ++k) {
+    const std::string subset = SubsetText(got.ofSize(k).variables);
+    ASSERT_EQ(reference.count(subset), 1u) << subset;
+    EXPECT_NEAR(1 - got.ofSize(k).unexplained, reference.at(subset), 1e-12) << subset;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSets, ReferenceSets, ::testing::ValuesIn(kReferenceSets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace regstep
