@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
 #include "model/dialogue_rig.hpp"
 
 namespace regstep::test {

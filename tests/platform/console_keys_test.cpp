@@ -1,6 +1,6 @@
 // Console key records give the key codes a terminal's decoder gives for the
 // same keys.
-#include "platform/console_keys.hpp"
+#include "platform/terminal/console_keys.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
