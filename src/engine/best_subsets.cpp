@@ -433,6 +433,22 @@ BestSubsetsResult FindBestSubsets(const WorkingMatrix& R, int nv, uint64_t const
   return result;
 }
 
+bool PassesToleranceRule(const WorkingMatrix& R, int nv, uint64_t constant, uint64_t variables) {
+  if (variables & constant) return false;
+  // After the sweeps on the subset its diagonal holds (R_SS^-1)_ii, and the
+  // tolerance of X_i given the others is 1 / (R_SS^-1)_ii.
+  WorkingMatrix A = R;
+  for (int i = 1; i < nv; ++i) {
+    if (!(variables & Bit(i - 1))) continue;
+    if (!(A(i, i) > kToleranceLimit)) return false;
+    Sweep(A, nv, i);
+  }
+  for (int i = 1; i < nv; ++i) {
+    if ((variables & Bit(i - 1)) && !(1 / A(i, i) > kToleranceLimit)) return false;
+  }
+  return true;
+}
+
 std::string SubsetText(uint64_t variables) {
   std::string text;
   for (int v = 0; v < kMaxRegressionVars; ++v) {

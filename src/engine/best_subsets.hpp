@@ -61,6 +61,11 @@ struct BestSubsetsResult {
 BestSubsetsResult FindBestSubsets(const WorkingMatrix& R, int nv, uint64_t constant, int n,
                                   uint64_t budget = kBestSubsetsBudget);
 
+// Whether every variable of the subset keeps a tolerance above
+// kToleranceLimit given the others (a constant one never does): the rule by
+// which the search admits a candidate. R as for FindBestSubsets.
+bool PassesToleranceRule(const WorkingMatrix& R, int nv, uint64_t constant, uint64_t variables);
+
 // X_i of a subset, ascending: "2 3 5".
 std::string SubsetText(uint64_t variables);
 

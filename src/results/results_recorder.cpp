@@ -11,6 +11,7 @@
 
 #include "results/csv_files.hpp"
 #include "results/run_picture.hpp"
+#include "results/subsets_table.hpp"
 
 namespace regstep {
 namespace {
@@ -91,6 +92,13 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   diagnostics_ = FinalDiagnostics{};
 }
 
+void ResultsRecorder::correlationsFormed(const SummaryStatistics& summary, const WorkingMatrix& A) {
+  run_.correlationsKnown = true;
+  run_.correlations = A;
+  run_.constant = summary.constant;
+  run_.syy = summary.scale(summary.nv) * summary.scale(summary.nv);
+}
+
 void ResultsRecorder::stepReported(const StepRecord& record) {
   run_.steps.push_back(record);
 }
@@ -126,7 +134,14 @@ void ResultsRecorder::reportLine(std::string_view text) {
 void ResultsRecorder::runEnded() {
   run_.reportLines = std::move(lines_);
   lines_.clear();
-  page_.push_back(PageRun{run_.number, run_.title, run_.residualTable, run_.reportLines});
+  // The search comes after the run's report, so the screen waits for it
+  // only at the end question, and shows nothing of it.
+  if (run_.correlationsKnown) {
+    run_.subsets =
+        SubsetRows(run_, FindBestSubsets(run_.correlations, run_.nv, run_.constant, run_.n));
+  }
+  page_.push_back(
+      PageRun{run_.number, run_.title, run_.residualTable, run_.reportLines, run_.subsets});
 
   const std::string stem = RunStem(run_.number);
   std::vector<std::pair<std::string, std::string>> files = {
@@ -134,6 +149,7 @@ void ResultsRecorder::runEnded() {
       {stem + "-coefficients.csv", CoefficientsCsv(run_)},
   };
   if (run_.residualTable) files.emplace_back(stem + "-residuals.csv", ResidualsCsv(run_));
+  files.emplace_back(stem + "-subsets.csv", SubsetsCsv(run_));
   files.emplace_back(stem + ".svg", RunPicture(run_));
   files.emplace_back("index.html", SessionPage(page_));
 

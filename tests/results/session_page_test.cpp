@@ -71,7 +71,7 @@ TEST(SessionPage, EachRunShowsItsPrintedReportAndItsFiles) {
          it != std::sregex_iterator(); ++it, ++files) {
       EXPECT_TRUE(fs::is_regular_file(s.results / (*it)[1].str())) << (*it)[1];
     }
-    EXPECT_EQ(files, 5);  // the picture, its link and the three CSV files
+    EXPECT_EQ(files, 6);  // the picture, its link and the four CSV files
   }
   // Readable offline: nothing is fetched from a network.
   EXPECT_EQ(page.find("http"), std::string::npos);
