@@ -24,6 +24,11 @@ class Terminal {
   // only reads them, and Console::show drops them afterwards, so each
   // reaches the display once.
   virtual void show(const Screen& screen) = 0;
+  // True when a character beyond ASCII comes as the several keys of its
+  // UTF-8 bytes (a POSIX terminal, a key script there), so that Backspace
+  // erases them together; false when every key is one character (a code
+  // page byte, as a Windows console gives).
+  virtual bool keysAreUtf8() const { return false; }
 };
 
 class Clock {

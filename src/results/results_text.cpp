@@ -71,4 +71,8 @@ std::string MarkupText(std::string_view text) {
   return out;
 }
 
+std::string VariableLabel(int variable) {
+  return "X" + std::to_string(variable);
+}
+
 }  // namespace regstep

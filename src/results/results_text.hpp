@@ -28,4 +28,7 @@ std::string CsvRow(const std::vector<std::string>& fields);
 // &, <, >, " and ' written as character references, for XML and HTML.
 std::string MarkupText(std::string_view text);
 
+// How the pictures and the page name model variable j: "X3".
+std::string VariableLabel(int variable);
+
 }  // namespace regstep

@@ -35,6 +35,11 @@ struct ResidualRecord {
   double cooksDistance = 0;         // r_i^2 h_ii / ((p + 1)(1 - h_ii))
 };
 
+// The number a reader looks the observation up by in the data.
+inline int RecordNumber(const ResidualRecord& row) {
+  return row.observation;
+}
+
 // The best subset of one size beside the stepping's model of that size.
 struct SubsetRow {
   int size = 0;                   // k, the independent variables in the subset

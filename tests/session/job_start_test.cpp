@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "base/runtime_error.hpp"
+#include "files/file_host.hpp"
+#include "files/temporaries.hpp"
+#include "support/child_process.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -149,6 +152,30 @@ TEST(TitleScreen, NoPauseWhenKeysDoNotComeFromAPerson) {
   EXPECT_TRUE(job.clock.pauses.empty());
   EXPECT_EQ(job.terminal.screens().front().rowTextTrimmed(3).substr(25), kTitleLine);
 }
+
+#ifndef _WIN32
+// Before anything is read, the temporaries of writers that have ended go
+// from each folder the program writes in: beside korval.cfg, and the data
+// and work folders it names. A running writer's (this process's) and the
+// user's own files stay.
+TEST(StartUpSweep, ClearsDeadWritersTemporariesInEveryFolderItWrites) {
+  JobStart job("4");
+  job.dir.write("korval.cfg", ConfigBytes("data\\", "work\\"));
+  std::filesystem::create_directory(job.dir.file("data"));
+  std::filesystem::create_directory(job.dir.file("work"));
+  const long dead = test::DeadProcessId();
+  const std::vector<std::string> removed = {
+      TemporaryName("korval.cfg", dead), TemporaryName("data/model.dat", dead),
+      TemporaryName("data/spare.dat", dead), TemporaryName("work/work.fil", dead)};
+  const std::vector<std::string> kept = {TemporaryName("data/spare.dat", file_host::ProcessId()),
+                                         "data/spare.dat.bak", "work/notes.txt"};
+  for (const std::string& name : removed) job.dir.write(name, "left by a dead writer");
+  for (const std::string& name : kept) job.dir.write(name, "kept");
+  EXPECT_EQ(job.startUp(false), kMainEndOfJob);
+  for (const std::string& name : removed) EXPECT_FALSE(job.dir.exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(job.dir.exists(name)) << name;
+}
+#endif
 
 TEST(MainMenu, EndOfJobAtTheFirstMenuEndsAtOnceWithStatusZero) {
   TempDir dir;

@@ -322,16 +322,19 @@ int WindowsConsole::Impl::readConsoleKey() {
 
 int WindowsConsole::Impl::readPlainKey() {
   for (;;) {
+    if (plainKeys.hasKey()) return plainKeys.takeKey();
     if (bufferNext == bufferEnd) {
       DWORD got = 0;
       if (!ReadFile(input, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) ||
-          got == 0)
+          got == 0) {
+        plainKeys.end();
+        if (plainKeys.hasKey()) continue;
         throw RuntimeError(kDeviceReadFault, kKeyboardRead);
+      }
       bufferNext = 0;
       bufferEnd = got;
     }
-    const int key = plainKeys.keyOf(buffer[bufferNext++]);
-    if (key != PlainKeys::kNoKey) return key;
+    plainKeys.feed(buffer[bufferNext++]);
   }
 }
 
