@@ -57,7 +57,6 @@ std::string Cell(const std::string& text, const char* kind = nullptr) {
 // size; a row where the stepping's model is not the best is marked, with
 // the R^2 it falls short by.
 std::string SubsetsTable(const PageRun& run) {
-  const std::string stem = RunStem(run.number);
   std::string html = "<h3>Best subset of every size</h3>\n";
   if (run.subsets.empty()) {
     return html + "<p>No subset could be fitted.</p>\n";
@@ -76,7 +75,7 @@ std::string SubsetsTable(const PageRun& run) {
   for (const SubsetRow& row : run.subsets) {
     html += row.missed() ? "<tr class=\"missed\">" : "<tr>";
     html += Cell(std::to_string(row.size));
-    html += Cell(row.found ? row.variables : "none passes the tolerance", "set");
+    html += Cell(row.found ? row.variables : "none passes the tolerance rule", "set");
     html += Cell(row.found ? Figure(row.rSquared) : "");
     html += Cell(row.found ? Figure(row.adjustedRSquared) : "");
     html += Cell(row.found ? Figure(row.mallowsCp) : "");

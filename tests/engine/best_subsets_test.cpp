@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reference_observations.hpp"
 #include "engine/subset_enumeration.hpp"
 
 namespace regstep {
@@ -243,16 +244,8 @@ class ReferenceSets : public ::testing::TestWithParam<ReferenceSet> {};
 
 // Records of the observation file (dependent value first) as x_1 .. x_m, y.
 Rows ReadReference(const ReferenceSet& set) {
-  std::ifstream in(std::string(REGSTEP_REFERENCE_DIR) + "/" + set.file);
   Rows rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::stringstream fields(line);
-    std::vector<double> values;
-    double v;
-    while (fields >> v) values.push_back(v);
-    if (values.size() < 2) continue;
-    if (values[0] == -2 && values[1] == 0) break;
+  for (const std::vector<double>& values : test::ReadReferenceObservations(set.file)) {
     std::vector<double> row;
     if (set.powers > 0) {
       for (int j = 1; j <= set.powers; ++j) row.push_back(std::pow(values[1], j));
