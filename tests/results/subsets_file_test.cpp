@@ -11,6 +11,7 @@
 
 #include "engine/independent_fit.hpp"
 #include "engine/subset_enumeration.hpp"
+#include "results/results_recorder.hpp"
 #include "results/results_session.hpp"
 #include "support/csv_reader.hpp"
 
@@ -200,6 +201,78 @@ TEST_P(SubsetsFile, EverySizeIsTheEnumerationsBestBesideTheSteppingsModel) {
 
 INSTANTIATE_TEST_SUITE_P(ReferenceData, SubsetsFile, ::testing::ValuesIn(kDataSets),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The demo's three stored models on its data (Longley's: employment, the
+// deflator, GNP, unemployed, armed forces, population, year), each model's
+// variables formed here from the raw values as its transformations say.
+TEST(SubsetsFile, TheDemosModelsGiveTheEnumerationsBest) {
+  const std::string demo = std::string(REGSTEP_SOURCE_DIR) + "/examples/demo/";
+  std::vector<std::vector<double>> raw;
+  {
+    std::istringstream in(ReadWhole(demo + "spare.dat"));
+    std::vector<double> record;
+    double v;
+    while (in >> v) {
+      record.push_back(v);
+      if (record.size() == 2 && record[0] == -2 && record[1] == 0) break;
+      if (record.size() == 7) {
+        raw.push_back(record);
+        record.clear();
+      }
+    }
+  }
+  ASSERT_EQ(raw.size(), 16u);
+  using Form = std::vector<double> (*)(const std::vector<double>&);
+  const Form forms[] = {
+      // Employment on the six indicators.
+      [](const std::vector<double>& r) {
+        return std::vector<double>{r[1], r[2], r[3], r[4], r[5], r[6], r[0]};
+      },
+      // X = GNP / 1000, Z = year - 1954: X, Z, XX, ZZ, XZ.
+      [](const std::vector<double>& r) {
+        const double x = r[2] / 1000, z = r[6] - 1954;
+        return std::vector<double>{x, z, x * x, z * z, x * z, r[0]};
+      },
+      // ln employment on ln GNP and ln population.
+      [](const std::vector<double>& r) {
+        return std::vector<double>{std::log(r[2]), std::log(r[5]), std::log(r[0])};
+      },
+  };
+  for (int model = 1; model <= 3; ++model) {
+    SCOPED_TRACE("model " + std::to_string(model));
+    ResultsSession s;
+    PrepareFolder(s.dir, ReadWhole(demo + "spare.dat"));
+    s.dir.write("model.dat", ReadWhole(demo + "model.dat"));
+    s.results = s.dir.file("results");
+    ResultsRecorder recorder(s.results.string());
+    ASSERT_FALSE(PrepareResultsFolder(s.results.string()).has_value());
+    const std::string keys = "12yyny43" + std::to_string(model) + "\r3\r";
+    s.outcome = RunSession(s.dir, keys, KeysFrom::kPipe, &recorder);
+    ASSERT_EQ(s.outcome.status, 0);
+    Rows rows;
+    for (const auto& r : raw) rows.push_back(forms[model - 1](r));
+    const Enumeration want = Enumerator(rows).run();
+    const auto subsets = ParseCsv(s.file("run-001-subsets.csv"));
+    ASSERT_FALSE(subsets.empty());
+    for (const CsvRecord& row : subsets) {
+      const int size = std::stoi(row.at("size"));
+      SCOPED_TRACE("size " + row.at("size"));
+      if (row.at("variables").empty()) {
+        EXPECT_LT(want.best(size), 0);
+        continue;
+      }
+      EXPECT_NEAR(Number(row, "r_squared"), want.best(size), 1e-12);
+      EXPECT_GE(want.of(SetOf(row.at("variables"))), 0);
+      EXPECT_EQ(row.at("proven"), "true");
+    }
+    // Every size that has a qualifying subset (up to n - 2) has its row.
+    for (int k = 1; k < static_cast<int>(rows[0].size()); ++k) {
+      if (want.best(k) >= 0 && k <= 14) {
+        EXPECT_GE(subsets.size(), static_cast<size_t>(k));
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace regstep::test
