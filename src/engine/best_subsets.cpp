@@ -14,8 +14,8 @@
 // fewer variables than the whole set also lacks some free c, so for those
 // sizes the bound rises by the smallest increase min_c (-A_yc A_cy / A_cc)
 // that sweeping one c out of F brings. A child whose bounds cannot beat the
-// best subsets found so far is skipped, and since the bounds of the later
-// children are higher still, so are they. The candidates of a node are
+// best subsets found so far is skipped, and when even the share of its whole
+// set cannot, neither can the later children, whose sets are smaller. The candidates of a node are
 // ordered by that increase, largest first: the later children then lack
 // the strong variables and fall to their bounds.
 //
@@ -25,6 +25,7 @@
 #include "engine/best_subsets.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -45,6 +46,15 @@ constexpr double kDependentPivot = 1e-10;
 // diagonal (1 / the smallest tolerance, the condition of the matrix). A
 // bound is trusted only that far.
 constexpr double kRoundingFactor = 64 * std::numeric_limits<double>::epsilon();
+
+// F is carried from node to node by sweeps in and out, and each adds its
+// rounding: about the double precision times the order of the matrix times
+// the condition of the pivot (1 / A_kk entering, the inverse diagonal A_kk
+// leaving). Beyond this sum F is formed afresh from the correlations, so
+// that a long chain of near-singular sets cannot carry a bound astray; a
+// bound is trusted to 16 times the sum.
+constexpr double kRefresh = 1e-9;
+constexpr double kTrust = 16;
 
 uint64_t Bit(int v) {
   return uint64_t{1} << v;
@@ -91,6 +101,12 @@ void SweepPacked(Packed& m, int k) {
   rowK[k] = 1.0 / pivot;
 }
 
+// The rounding a sweep on a pivot A_kk of m brings (kRefresh).
+double RoundingOf(const Packed& m, double pivot) {
+  const double size = std::fabs(pivot);
+  return kRoundingFactor / 64 * m.size * std::max(size, 1 / size);
+}
+
 // to := the rows and columns of `from` for the variables listed, in order.
 void Gather(const Packed& from, const int* vars, int count, Packed& to) {
   std::array<int, kDim> source{};
@@ -134,7 +150,8 @@ struct Level {
   int size = 0;                       // |I|
   std::array<int, kDim> candidate{};  // C, in the order of the children
   int candidates = 0;
-  uint64_t swept = 0;  // the candidates swept into F (a dependent one is not)
+  uint64_t swept = 0;   // the candidates swept into F (a dependent one is not)
+  double rounding = 0;  // the rounding F's entries may carry (see kRefresh)
 };
 
 // How a part of the search stands against the best subset of one size.
@@ -160,6 +177,12 @@ class Search {
   // Orders the candidates of the level by the increase of F's A_yy when each
   // is swept out again, largest first.
   void order(Level& level);
+  // Forms F of the level afresh: the correlations of I, its candidates and
+  // y swept on I and on every candidate that is not dependent.
+  void fresh(Level& level);
+  // Sweeps candidate v into or out of F, adding the rounding it brings.
+  void sweepF(Level& level, int v);
+  Packed scratch_;
   void offer(int k, uint64_t set, double share);
   Verdict judge(int k, double bound, double margin, uint64_t lowest) const;
 
@@ -244,7 +267,8 @@ void Search::visit(int level) {
       }
       if (t > j) leastDrop = std::min(leastDrop, std::max(DropOf(B, v, node.swept), 0.0));
     }
-    const double margin = kRoundingFactor * B.size * largestInverse;
+    const double margin =
+        std::max(kRoundingFactor * B.size * largestInverse, kTrust * node.rounding);
     const uint64_t base = node.in | Bit(c);
     auto verdict = [&](int k) {
       const double bound = k == whole ? share : share + leastDrop;
@@ -264,6 +288,12 @@ void Search::visit(int level) {
       if (v != Verdict::kBeyondBound) allBeyond = false;
       if (v == Verdict::kNeeded) needed = true;
     }
+    // The later children lack c_j: their subsets of one variable fewer than
+    // the whole set are bounded by the share of the whole set alone, not by
+    // the drops of the free candidates, which keep c_j in.
+    if (!needed && allBeyond && whole - 1 >= low && whole - 1 <= high) {
+      allBeyond = judge(whole - 1, share, margin, 0) == Verdict::kBeyondBound;
+    }
     if (!needed && allBeyond) break;
     if (needed) {
       if (dived_ && result_.pivots >= budget_) {
@@ -276,11 +306,7 @@ void Search::visit(int level) {
     }
     // For the next child c_j leaves the whole set.
     if (j + 1 < node.candidates) {
-      if (node.swept & Bit(c)) {
-        SweepPacked(B, B.at[static_cast<size_t>(c)]);
-        ++result_.pivots;
-        node.swept &= ~Bit(c);
-      }
+      if (node.swept & Bit(c)) sweepF(node, c);
       resweep(node, j + 1);
     }
   }
@@ -343,12 +369,10 @@ void Search::child(int level, int j) {
   // F: the block of the free candidates and y, the dropped ones swept out.
   Gather(node.F, vars.data() + first, count - first, next.F);
   next.swept = node.swept & ~next.in;
+  next.rounding = node.rounding;
   for (int t = first; t < count - 1; ++t) {
     const int v = vars[static_cast<size_t>(t)];
-    if ((dropped & Bit(v)) && (next.swept & Bit(v))) {
-      SweepPacked(next.F, next.F.at[static_cast<size_t>(v)]);
-      ++result_.pivots;
-    }
+    if ((dropped & Bit(v)) && (next.swept & Bit(v))) sweepF(next, v);
   }
   next.swept &= ~dropped;
   if (dropped != 0) {
@@ -359,8 +383,42 @@ void Search::child(int level, int j) {
   for (int t = 0; t < keptCount; ++t)
     next.candidate[static_cast<size_t>(t)] = kept[static_cast<size_t>(t)];
   resweep(next, 0);
+  if (next.rounding > kRefresh) fresh(next);
   order(next);
   visit(level + 1);
+}
+
+void Search::fresh(Level& level) {
+  std::array<int, kDim> vars{};
+  int count = 0;
+  for (int v = 0; v < y_; ++v) {
+    if (level.in & Bit(v)) vars[static_cast<size_t>(count++)] = v;
+  }
+  const int first = count;
+  for (int t = 0; t < level.candidates; ++t) {
+    vars[static_cast<size_t>(count++)] = level.candidate[static_cast<size_t>(t)];
+  }
+  vars[static_cast<size_t>(count++)] = y_;
+  Gather(levels_[0].R, vars.data(), count, scratch_);
+  level.rounding = 0;
+  level.swept = 0;
+  for (int p = 0; p < count - 1; ++p) {
+    const double pivot = scratch_(p, p);
+    if (p >= first && !(pivot > kDependentPivot)) continue;
+    level.rounding += RoundingOf(scratch_, pivot);
+    SweepPacked(scratch_, p);
+    ++result_.pivots;
+    if (p >= first) level.swept |= Bit(scratch_.var[static_cast<size_t>(p)]);
+  }
+  Gather(scratch_, vars.data() + first, count - first, level.F);
+}
+
+void Search::sweepF(Level& level, int v) {
+  const int p = level.F.at[static_cast<size_t>(v)];
+  level.rounding += RoundingOf(level.F, level.F(p, p));
+  SweepPacked(level.F, p);
+  ++result_.pivots;
+  level.swept ^= Bit(v);
 }
 
 void Search::resweep(Level& level, int from) {
@@ -368,10 +426,7 @@ void Search::resweep(Level& level, int from) {
     const int v = level.candidate[static_cast<size_t>(t)];
     if (level.swept & Bit(v)) continue;
     const int p = level.F.at[static_cast<size_t>(v)];
-    if (!(level.F(p, p) > kDependentPivot)) continue;
-    SweepPacked(level.F, p);
-    ++result_.pivots;
-    level.swept |= Bit(v);
+    if (level.F(p, p) > kDependentPivot) sweepF(level, v);
   }
 }
 

@@ -66,7 +66,9 @@ void ExpectAgreement(const Enumeration& want, const Rows& rows, const BestSubset
     }
     if (!best.proven) continue;
     EXPECT_NEAR(1 - best.unexplained, top, 1e-12) << SubsetText(best.variables);
-    const uint64_t expected = want.expected(k, 1e-13, 1e-10);
+    // Exact ties only: subsets apart by rounding alone may fall either way.
+    const uint64_t expected = want.expected(k, 1e-15, 1e-10);
+
     if (expected != 0) {
       EXPECT_EQ(SubsetText(best.variables), SubsetText(expected));
     }
@@ -124,6 +126,41 @@ const RandomCase kRandomCases[] = {
     {"Twelve_n8_FewObservations", 17, 8, 12, 0.4},
     {"Eighteen_n50_Weak", 19, 50, 18, 0.0},
 };
+
+// Hundreds of small sets, each seed choosing its size, its observations
+// (down to fewer than its variables), how closely its predictors follow one
+// factor, and faults: a y of noise alone, a pair below the tolerance, an
+// exact linear combination. Among them are the sets on which a bound that
+// kept a candidate too long, and one carried through too many sweeps of
+// near-singular sets, once lost the best subset.
+TEST(BestSubsets, ManySmallSetsOfEveryKind) {
+  struct Family {
+    unsigned first, last, scale;
+    int m0, mSpan, n0, nSpan;
+    double shared[3];
+  };
+  const Family families[] = {{100, 450, 1, 6, 9, 10, 40, {0.99, 0.9, 0.3}},
+                             {5000, 5200, 7, 8, 9, 8, 23, {0.999, 0.95, 0.5}}};
+  for (const Family& f : families) {
+    for (unsigned seed = f.first; seed < f.last; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      const int m = f.m0 + static_cast<int>(seed % static_cast<unsigned>(f.mSpan));
+      const int n = f.n0 + static_cast<int>(seed % static_cast<unsigned>(f.nSpan));
+      Rows rows = Correlated(seed * f.scale, n, m, f.shared[seed % 3]);
+      std::mt19937_64 random(seed);
+      std::normal_distribution<double> normal;
+      auto fault = [&](unsigned every, auto change) {
+        if (seed % every == 0) {
+          for (auto& row : rows) change(row);
+        }
+      };
+      fault(4, [&](std::vector<double>& row) { row.back() = normal(random); });
+      fault(5, [&](std::vector<double>& row) { row[1] = row[0] + 1e-4 * normal(random); });
+      fault(7, [&](std::vector<double>& row) { row[2] = row[0] + row[3]; });
+      ExpectAgreement(rows, Search(rows));
+    }
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Seeded, RandomSets, ::testing::ValuesIn(kRandomCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -216,7 +253,9 @@ TEST(BestSubsets, ATinyBudgetIsHonest) {
     SCOPED_TRACE("budget " + std::to_string(budget));
     const BestSubsetsResult got = Search(rows, budget);
     EXPECT_FALSE(got.complete);
-    EXPECT_LT(got.pivots, budget + 200);
+    // Past the budget only the first path down and a last look at the
+    // children left on the path, at most depth times width pivots.
+    EXPECT_LT(got.pivots, budget + 20 * 20 + 2 * 20);
     int unproven = 0;
     for (int k = 1; k <= got.largestSize; ++k) unproven += got.ofSize(k).proven ? 0 : 1;
     EXPECT_GT(unproven, 0);
