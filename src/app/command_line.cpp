@@ -200,7 +200,7 @@ std::string HelpText(const InstalledPlaces& places) {
 std::string VersionText() {
   return "regstep " REGSTEP_VERSION
          "\n"
-         "MIT License, copyright (c) the regstep authors; see the LICENSE file.\n";
+         "Copyright (c) the regstep authors. MIT License, with NO WARRANTY.\n";
 }
 
 }  // namespace regstep

@@ -29,6 +29,10 @@ class Terminal {
   // erases them together; false when every key is one character (a code
   // page byte, as a Windows console gives).
   virtual bool keysAreUtf8() const { return false; }
+  // True when the window the screen is shown in closes as the program ends
+  // (a Windows console of its own, opened by a double click): a last
+  // message is then followed by a wait for a key, or it could not be read.
+  virtual bool windowClosesAtExit() const { return false; }
 };
 
 class Clock {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "results/results_text.hpp"
 #include "results/text_width.hpp"
 
 namespace regstep {
@@ -127,19 +128,6 @@ std::string AxisNote(const Axis& axis) {
     note += (axis.offset > 0 ? "+" : "-") + ShortNumber(std::fabs(axis.offset));
   }
   return note;
-}
-
-std::string ShortNumber(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, result.ptr);
-  // "1e+08" as "1e8", "2.5e-07" as "2.5e-7".
-  const size_t e = text.find('e');
-  if (e == std::string::npos) return text;
-  std::string exponent = text.substr(e + 1);
-  const bool negative = exponent[0] == '-';
-  exponent.erase(0, exponent.find_first_not_of("+-0"));
-  return text.substr(0, e + 1) + (negative ? "-" : "") + exponent;
 }
 
 std::string Coordinate(double value) {

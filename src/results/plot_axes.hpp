@@ -44,9 +44,6 @@ std::string TickLabel(double value, const Axis& axis);
 // "x 1e-3, +1e8".
 std::string AxisNote(const Axis& axis);
 
-// A value in the short form of an axis note: "1e8", "-2.5e-7", "1234500".
-std::string ShortNumber(double value);
-
 // A picture coordinate with two decimals.
 std::string Coordinate(double value);
 

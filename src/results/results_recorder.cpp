@@ -140,8 +140,7 @@ void ResultsRecorder::runEnded() {
     run_.subsets =
         SubsetRows(run_, FindBestSubsets(run_.correlations, run_.nv, run_.constant, run_.n));
   }
-  page_.push_back(
-      PageRun{run_.number, run_.title, run_.residualTable, run_.reportLines, run_.subsets});
+  page_.push_back(PageRunOf(run_));
 
   const std::string stem = RunStem(run_.number);
   std::vector<std::pair<std::string, std::string>> files = {

@@ -2,8 +2,8 @@
 #include "results/session_page.hpp"
 
 #include <cmath>
+#include <functional>
 
-#include "numbers/number_text.hpp"
 #include "results/results_text.hpp"
 
 namespace regstep {
@@ -19,81 +19,146 @@ constexpr const char* kHead =
     "body { font-family: sans-serif; margin: 1.5em; color: #202020; }\n"
     "h1 { font-size: 1.4em; }\n"
     "h2 { font-size: 1.15em; border-top: 1px solid #c0c0c0; padding-top: 0.8em; }\n"
+    "h3 { font-size: 1em; margin-bottom: 0.3em; }\n"
+    "table { border-collapse: collapse; margin-bottom: 0.8em; }\n"
+    "caption { text-align: left; color: #505050; padding-bottom: 0.2em; }\n"
+    "th, td { padding: 0.15em 0.7em; border-bottom: 1px solid #e0e0e0; }\n"
+    "th { text-align: right; border-bottom: 1px solid #808080; }\n"
+    "td { text-align: right; font-variant-numeric: tabular-nums; }\n"
+    "th:first-child, td:first-child { text-align: left; }\n"
+    "td.set { text-align: left; }\n"
+    "tr.missed td { background: #fff0d0; font-weight: bold; }\n"
     "img { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }\n"
     "pre { font-family: monospace; font-size: 0.85em; background: #f6f6f6;\n"
     "      padding: 0.6em; overflow-x: auto; }\n"
-    "table.subsets { border-collapse: collapse; font-size: 0.9em; }\n"
-    "table.subsets th, table.subsets td { padding: 0.15em 0.6em;\n"
-    "      border-bottom: 1px solid #e0e0e0; text-align: right; }\n"
-    "table.subsets td.set { text-align: left; }\n"
-    "tr.missed td { background: #fff0d0; font-weight: bold; }\n"
+    "@media print {\n"
+    "  body { margin: 0; }\n"
+    "  section { break-before: page; }\n"
+    "  table, img { break-inside: avoid; }\n"
+    "  pre { white-space: pre-wrap; background: none; }\n"
+    "}\n"
     "</style>\n"
     "</head>\n"
     "<body>\n"
     "<h1>regstep results</h1>\n";
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 std::string Link(const std::string& file, const char* text) {
   return "<a href=\"" + file + "\">" + text + "</a>";
 }
 
-// R^2 and the like in six decimals; a small difference in the report's
-// scientific form, so that it does not read as 0.
-std::string Figure(double value) {
-  if (!std::isfinite(value)) return "";
-  if (value != 0 && std::fabs(value) < 1e-4) return Trimmed(FormatScientific(value, 12));
-  return FormatFixed(value, 1, 6);
+std::string Cell(double value) {
+  return "<td>" + MarkupText(TableNumber(value)) + "</td>";
 }
 
-std::string Cell(const std::string& text, const char* kind = nullptr) {
-  return std::string(kind ? "<td class=\"" + std::string(kind) + "\">" : "<td>") + text + "</td>";
+// A table of rows, one column for each heading whose figure some row has.
+template <typename Row>
+struct Column {
+  const char* heading;
+  std::function<double(const Row&)> figure;
+};
+
+template <typename Row>
+std::string Table(const std::string& cls, const std::string& caption, const char* first,
+                  const std::function<std::string(const Row&)>& name,
+                  const std::vector<Column<Row>>& columns, const std::vector<Row>& rows) {
+  std::vector<const Column<Row>*> shown;
+  for (const Column<Row>& c : columns) {
+    for (const Row& row : rows) {
+      if (std::isfinite(c.figure(row))) {
+        shown.push_back(&c);
+        break;
+      }
+    }
+  }
+  std::string html = "<table class=\"" + cls + "\">\n<caption>" + caption + "</caption>\n<tr><th>" +
+                     first + "</th>";
+  for (const auto* c : shown) html += std::string("<th>") + c->heading + "</th>";
+  html += "</tr>\n";
+  for (const Row& row : rows) {
+    html += "<tr><td>" + MarkupText(name(row)) + "</td>";
+    for (const auto* c : shown) html += Cell(c->figure(row));
+    html += "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+std::string EquationTable(const PageRun& run) {
+  if (!run.finalKnown) {
+    return "<p class=\"final\">No final equation: the run ended on " + run.endReason + ".</p>\n";
+  }
+  const std::vector<Column<PageTerm>> columns = {
+      {"Coefficient", [](const PageTerm& t) { return t.coefficient; }},
+      {"Std. error", [](const PageTerm& t) { return t.standardError; }},
+      {"t", [](const PageTerm& t) { return t.tValue; }},
+      {"p-value", [](const PageTerm& t) { return t.pValue; }},
+      {"95 % low", [](const PageTerm& t) { return t.low95; }},
+      {"95 % high", [](const PageTerm& t) { return t.high95; }},
+      {"VIF", [](const PageTerm& t) { return t.vif; }},
+  };
+  return "<h3>Final equation</h3>\n" +
+         Table<PageTerm>(
+             "final", "n = " + std::to_string(run.n) + ", " + run.endReason, "Term",
+             [](const PageTerm& t) { return t.term; }, columns, run.terms);
+}
+
+std::string StepsTable(const PageRun& run) {
+  if (run.steps.empty()) return "<p class=\"steps\">No step was reported.</p>\n";
+  const std::vector<Column<PageStep>> columns = {
+      {"Variables in", [](const PageStep& s) { return static_cast<double>(s.p); }},
+      {"R squared", [](const PageStep& s) { return s.rSquared; }},
+      {"Adjusted R squared", [](const PageStep& s) { return s.adjustedRSquared; }},
+      {"AIC", [](const PageStep& s) { return s.aic; }},
+      {"F to enter / remove", [](const PageStep& s) { return s.fToEnterRemove; }},
+  };
+  return "<h3>Steps</h3>\n" +
+         Table<PageStep>(
+             "steps", "+ entered, - removed", "Step",
+             [](const PageStep& s) { return std::to_string(s.step) + ": " + s.change; }, columns,
+             run.steps);
 }
 
 // The best subset of every size beside the stepping's last model of that
 // size; a row where the stepping's model is not the best is marked, with
-// the R^2 it falls short by.
+// the R squared it falls short by.
 std::string SubsetsTable(const PageRun& run) {
-  std::string html = "<h3>Best subset of every size</h3>\n";
-  if (run.subsets.empty()) {
-    return html + "<p>No subset could be fitted.</p>\n";
-  }
+  if (run.subsets.empty()) return "<p class=\"subsets\">No subset could be fitted.</p>\n";
   int missed = 0;
-  for (const SubsetRow& row : run.subsets) missed += row.missed() ? 1 : 0;
-  html += missed == 0 ? std::string(
-                            "<p>At every size it passed through, the stepping's model "
-                            "is the best subset or ties with it.</p>\n")
-                      : "<p>At " + std::to_string(missed) + (missed == 1 ? " size" : " sizes") +
-                            " the stepping's model is not the best subset (marked).</p>\n";
-  html +=
-      "<table class=\"subsets\">\n<tr><th>Size</th><th>Best subset</th><th>R&sup2;</th>"
-      "<th>Adjusted R&sup2;</th><th>C<sub>p</sub></th><th>BIC</th><th>Proven</th>"
-      "<th>Stepping's model</th><th>Its R&sup2;</th><th>Short by</th></tr>\n";
+  bool proven = true;
   for (const SubsetRow& row : run.subsets) {
+    missed += row.missed() ? 1 : 0;
+    proven = proven && row.proven;
+  }
+  std::string caption =
+      missed == 0 ? std::string("at every size it reached, the stepping's model is the best")
+                  : "marked: the " + std::to_string(missed) + (missed == 1 ? " size" : " sizes") +
+                        " where the stepping's model is not the best";
+  if (!proven) caption += "; not proven where the search ran out of its budget";
+  std::string html = "<h3>Best subset of every size</h3>\n<table class=\"subsets\">\n<caption>" +
+                     caption +
+                     "</caption>\n<tr><th>Size</th><th>Best subset</th><th>R squared</th>"
+                     "<th>Adjusted R squared</th><th>Cp</th><th>BIC</th><th>Proven</th>"
+                     "<th>Stepping's model</th><th>Its R squared</th><th>Short by</th></tr>\n";
+  auto text = [](const std::string& t) { return "<td class=\"set\">" + MarkupText(t) + "</td>"; };
+  for (const SubsetRow& row : run.subsets) {
+    const double none = NAN;
     html += row.missed() ? "<tr class=\"missed\">" : "<tr>";
-    html += Cell(std::to_string(row.size));
-    html += Cell(row.found ? row.variables : "none passes the tolerance rule", "set");
-    html += Cell(row.found ? Figure(row.rSquared) : "");
-    html += Cell(row.found ? Figure(row.adjustedRSquared) : "");
-    html += Cell(row.found ? Figure(row.mallowsCp) : "");
-    html += Cell(row.found ? Figure(row.bic) : "");
-    html += Cell(row.proven ? "yes" : "no");
-    html += Cell(row.stepwise ? row.stepwiseVariables : "", "set");
-    html += Cell(row.stepwise ? Figure(row.stepwiseRSquared) : "");
-    std::string note;
+    html += "<td>" + std::to_string(row.size) + "</td>";
+    html += text(row.found ? row.variables : "none passes the tolerance rule");
+    html += Cell(row.found ? row.rSquared : none);
+    html += Cell(row.found ? row.adjustedRSquared : none);
+    html += Cell(row.found ? row.mallowsCp : none);
+    html += Cell(row.found ? row.bic : none);
+    html += text(row.proven ? "yes" : "no");
+    html += text(row.stepwise ? row.stepwiseVariables : "");
+    html += Cell(row.stepwise ? row.stepwiseRSquared : none);
     if (row.missed()) {
-      note = Figure(row.rSquared - row.stepwiseRSquared);
-    } else if (row.stepwise && !row.stepwiseAdmitted) {
-      note = "breaks the tolerance rule";
+      html += Cell(row.rSquared - row.stepwiseRSquared);
+    } else {
+      html += text(row.stepwise && !row.stepwiseAdmitted ? "breaks the tolerance rule" : "");
     }
-    html += Cell(note);
     html += "</tr>\n";
   }
-  html += "</table>\n";
-  return html;
+  return html + "</table>\n";
 }
 
 std::string RunSection(const PageRun& run) {
@@ -106,9 +171,11 @@ std::string RunSection(const PageRun& run) {
   if (run.residuals) html += " &middot; " + Link(stem + "-residuals.csv", "residuals");
   html += " &middot; " + Link(stem + "-subsets.csv", "best subsets");
   html += " &middot; " + Link(stem + ".svg", "picture") + "</p>\n";
-  html += "<img src=\"" + stem + ".svg\" alt=\"Residuals, normal plot and fit by step of run " +
-          std::to_string(run.number) + "\">\n";
+  html += EquationTable(run);
+  html += StepsTable(run);
   html += SubsetsTable(run);
+  html += "<img src=\"" + stem + ".svg\" alt=\"Diagnostic plots and the fit by step of run " +
+          std::to_string(run.number) + "\">\n";
   html += "<pre>";
   for (const std::string& line : run.reportLines) html += MarkupText(PrintableText(line)) + "\n";
   html += "</pre>\n</section>\n";
@@ -116,6 +183,51 @@ std::string RunSection(const PageRun& run) {
 }
 
 }  // namespace
+
+PageRun PageRunOf(const RunResults& run) {
+  PageRun page;
+  page.number = run.number;
+  page.title = run.title;
+  page.n = run.n;
+  page.endReason = EndReasonText(run.end);
+  page.residuals = run.residualTable;
+  page.finalKnown = run.finalKnown;
+  page.reportLines = run.reportLines;
+  page.subsets = run.subsets;
+  if (run.finalKnown) {
+    PageTerm constant;
+    constant.term = "(constant)";
+    constant.coefficient = run.final.constantTerm;
+    page.terms.push_back(constant);
+    for (int j = 0; j < run.final.p; ++j) {
+      const CoefficientRow& c = run.final.inRegression[static_cast<size_t>(j)];
+      PageTerm term;
+      term.term = VariableLabel(c.variable);
+      term.coefficient = c.coefficient;
+      term.standardError = c.standardError;
+      term.tValue = c.tValue;
+      page.terms.push_back(term);
+    }
+  }
+  for (const StepRecord& s : run.steps) {
+    const StepStatistics& st = s.statistics;
+    PageStep step;
+    step.step = s.stepNumber;
+    step.change = (s.lastAction != 0 ? "+" : "-") + VariableLabel(s.k);
+    step.p = st.p;
+    const double n = run.n, p = st.p, df = n - p - 1;
+    step.rSquared = st.multipleR * st.multipleR;
+    if (df > 0) {
+      step.adjustedRSquared = 1 - (1 - step.rSquared) * (n - 1) / df;
+      // RSS = SE^2 (n - p - 1); a perfect fit (RSS 0) has no AIC.
+      const double rss = st.standardError * st.standardError * df;
+      if (rss > 0) step.aic = n * std::log(rss / n) + 2 * (p + 1);
+    }
+    step.fToEnterRemove = std::fabs(s.stepF);
+    page.steps.push_back(step);
+  }
+  return page;
+}
 
 std::string RunStem(int number) {
   std::string digits = std::to_string(number);

@@ -303,5 +303,23 @@ TEST_F(WineConsole, CtrlCDuringAnEntryLeavesTheOldFileAndNoTemporary) {
   EXPECT_TRUE(ReadWhole(dir_.file("spare.dat")) == before);
 }
 
+// regstep.exe alone in its console (as a double click starts it) in a folder
+// without korval.cfg: the message lines stay until a key is pressed, so they
+// can be read before the window closes.
+TEST(WineConsoleOfItsOwn, AStartWithoutKorvalCfgWaitsForAKey) {
+  const std::string windows = WindowsBuild();
+  if (windows.empty()) GTEST_SKIP() << kNoWindowsBuild;
+  if (!TmuxRun::Available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxRun run(dir.path(), 25, 80, WineCommand(windows));
+  ASSERT_TRUE(run.waitForText("Press any key"));
+  bool advice = false;
+  for (const std::string& row : run.visibleRows())
+    advice = advice || row.find("There is no korval.cfg here") != std::string::npos;
+  EXPECT_TRUE(advice);
+  run.send("x");
+  EXPECT_EQ(run.waitForExit(), 2);
+}
+
 }  // namespace
 }  // namespace regstep::e2e

@@ -145,12 +145,5 @@ TEST(FittedAxis, LabelsKeepApart) {
   }
 }
 
-// ShortNumber names an offset or power in its shortest form.
-TEST(ShortNumber, ShortestExponentForm) {
-  EXPECT_EQ(ShortNumber(1e8), "1e8");
-  EXPECT_EQ(ShortNumber(2.5e-7), "2.5e-7");
-  EXPECT_EQ(ShortNumber(1234500), "1234500");
-}
-
 }  // namespace
 }  // namespace regstep

@@ -181,7 +181,9 @@ TEST_P(SubsetsFile, EverySizeIsTheEnumerationsBestBesideTheSteppingsModel) {
     }
     const std::string page = s.file("index.html");
     const size_t section = page.find("<section id=\"" + stem + "\">");
-    const std::string body = page.substr(section, page.find("</section>", section) - section);
+    const size_t table = page.find("<table class=\"subsets\">", section);
+    ASSERT_LT(table, page.find("</section>", section));
+    const std::string body = page.substr(table, page.find("</table>", table) - table);
     size_t marks = 0;
     for (size_t at = body.find("<tr class=\"missed\">"); at != std::string::npos;
          at = body.find("<tr class=\"missed\">", at + 1)) {
