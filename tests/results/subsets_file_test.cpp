@@ -113,8 +113,7 @@ TEST_P(SubsetsFile, EverySizeIsTheEnumerationsBestBesideTheSteppingsModel) {
       }
       if (last) {
         EXPECT_EQ(row.at("stepwise_variables"), last->at("in_regression"));
-        const double r = Number(*last, "multiple_r");
-        EXPECT_EQ(Number(row, "stepwise_r_squared"), r * r);
+        EXPECT_EQ(row.at("stepwise_r_squared"), last->at("r_squared"));
       } else {
         EXPECT_EQ(row.at("stepwise_variables"), "");
         EXPECT_EQ(row.at("stepwise_r_squared"), "");

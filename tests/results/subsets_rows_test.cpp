@@ -38,7 +38,7 @@ TEST(SubsetRows, TheSteppingsLastModelOfEachSizeStandsBesideTheBest) {
   best.complete = true;
   best.bySize[0] = BestSubset{true, 0b0001, 0.75, true};
   best.bySize[1] = BestSubset{true, 0b0110, 0.5, true};
-  const std::vector<SubsetRow> rows = SubsetRows(run, best);
+  const std::vector<SubsetRow> rows = SubsetRows(run, best, FittedData{}, 1.5);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].variables, "1");
   EXPECT_EQ(rows[0].stepwiseVariables, "1");
