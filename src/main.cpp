@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "app/command_line.hpp"
 #include "app/program.hpp"
@@ -50,6 +51,16 @@ int RunSession(const regstep::ProgramFolder& folder, regstep::ResultsRecorder* r
       {terminal, *printer, clock, terminal.keysFromPerson(), results, folder});
 }
 
+// Writes a text the command line asked for; one that cannot be written
+// (standard output closed, full or gone) ends with status 1 and one line
+// on standard error, not with the status of success.
+int WriteAnswer(const std::string& text, const char* what) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << "regstep: cannot write the " << what << " to standard output\n";
+  return 1;
+}
+
 // What the command line asked for; nullopt: a session.
 std::optional<int> RunCommand(const regstep::CommandLine& line,
                               const regstep::ProgramFolder& folder) {
@@ -58,13 +69,10 @@ std::optional<int> RunCommand(const regstep::CommandLine& line,
     return regstep::kBadCommandLineStatus;
   }
   if (line.help) {
-    std::cout << regstep::HelpText(regstep::PlacesOfInstall(regstep::ProgramFile()));
-    return 0;
+    return WriteAnswer(regstep::HelpText(regstep::PlacesOfInstall(regstep::ProgramFile())),
+                       "help text");
   }
-  if (line.version) {
-    std::cout << regstep::VersionText();
-    return 0;
-  }
+  if (line.version) return WriteAnswer(regstep::VersionText(), "version");
   if (line.init) return regstep::LayWorkingFolder(folder, std::cout, std::cerr);
   // A results folder that cannot be made or written is refused before the
   // session starts, with nothing else touched.

@@ -26,6 +26,11 @@ std::string ShownName(const std::string& name) {
   return name.empty() ? "(no file name)" : name;
 }
 
+// "open NAME", and why when the host said so.
+std::string OpenWhere(const std::string& name, const std::string& reason) {
+  return "open " + ShownName(name) + (reason.empty() ? "" : " (" + reason + ")");
+}
+
 // Every call into the host file system that can fail goes through these few
 // functions, so that a failure of any one of them can be provoked in one
 // place (FileFaults, for the tests). Each returns the host's answer: 0 or the
@@ -33,13 +38,15 @@ std::string ShownName(const std::string& name) {
 int InjectedError(int fallback) {
   return errno != 0 ? ErrorCodeFromErrno(errno) : fallback;
 }
-HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error) {
+HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error,
+                   std::string& reason) {
   errno = 0;
+  reason.clear();
   if (FileFaults::Fails(FileOperation::kOpen, path)) {
     error = InjectedError(mode == file_host::OpenMode::kRead ? kFileNotFound : kAccessDenied);
     return nullptr;
   }
-  return file_host::Open(path, mode, error);
+  return file_host::Open(path, mode, error, reason);
 }
 HostFile* HostCreateNew(const std::string& path, const file_host::FileStatus& like, int& error,
                         std::string& reason) {
@@ -146,8 +153,9 @@ void TextFile::openRead() {
   refuseControlCharacters();
   const std::string path = folder_.hostPathOf(name_);
   int error = 0;
-  HostFile* file = HostOpen(path, file_host::OpenMode::kRead, error);
-  if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
+  std::string reason;
+  HostFile* file = HostOpen(path, file_host::OpenMode::kRead, error, reason);
+  if (file == nullptr) throw RuntimeError(error, OpenWhere(name_, reason));
   // Only a regular file holds the program's text: a folder opens for reading
   // on this host but holds none, a device may never end (/dev/zero) and a
   // FIFO may never be written.
@@ -158,32 +166,45 @@ void TextFile::openRead() {
   }
   file_ = file;
   writing_ = false;
+  nulAtEnd_ = false;
+  readOffset_ = 0;
 }
 
-void TextFile::openWrite() {
+void TextFile::openForWriting(file_host::OpenMode mode) {
   closeQuietly();
   refuseControlCharacters();
   const std::string path = folder_.hostPathOf(name_);
   int error = 0;
-  HostFile* file = HostOpen(path, file_host::OpenMode::kWrite, error);
-  if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
+  std::string reason;
+  HostFile* file = HostOpen(path, mode, error, reason);
+  if (file == nullptr) throw RuntimeError(error, OpenWhere(name_, reason));
   file_ = file;
   writing_ = true;
+}
+
+void TextFile::openWrite() {
+  openForWriting(file_host::OpenMode::kWrite);
+}
+
+void TextFile::openCreate() {
+  openForWriting(file_host::OpenMode::kCreate);
 }
 
 namespace {
 
 constexpr std::size_t kLineWidth = 79;  // the longest line of the program's own
 
-// "create temporary NAME (why)", shortened to fit the error line in 79
-// columns where it can be.
+// "create temporary NAME (why)", the name shortened from the left (its end
+// tells the target and the writer) so that the error line fits 79 columns
+// with the reason whole.
 std::string TemporaryFailure(int code, const std::string& temp, const std::string& reason) {
-  const std::string shapes[] = {"create temporary " + temp + " (" + reason + ")",
-                                "temporary " + temp + " (" + reason + ")", "temporary " + temp};
-  for (const std::string& where : shapes) {
-    if (std::string_view(RuntimeError(code, where).what()).size() <= kLineWidth) return where;
-  }
-  return shapes[2];
+  const std::string why = reason.empty() ? "" : " (" + reason + ")";
+  const std::string whole = "create temporary " + temp + why;
+  if (std::string_view(RuntimeError(code, whole).what()).size() <= kLineWidth) return whole;
+  const std::size_t frame =
+      std::string_view(RuntimeError(code, "create temporary ..." + why).what()).size();
+  const std::size_t room = std::min(kLineWidth > frame ? kLineWidth - frame : 0, temp.size());
+  return "create temporary ..." + temp.substr(temp.size() - room) + why;
 }
 
 }  // namespace
@@ -203,23 +224,35 @@ void TextFile::openReplace() {
     if (like.kind != file_host::FileKind::kRegular) {
       throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
     }
+    // A file of several names is not the user's data file alone: the
+    // rename would part it from its other names, a rewrite in place could
+    // be torn. It is left as it is.
+    if (like.links > 1) {
+      throw RuntimeError(kAccessDenied,
+                         OpenWhere(name_, "a file of " + std::to_string(like.links) + " names"));
+    }
     if (const int error = file_host::MayWrite(path); error != 0) {
       throw RuntimeError(error, "open " + ShownName(name_));
     }
     // A link is followed, so the file it names is replaced and the link
-    // stays. A file of several hard links is replaced all the same (its
-    // other names keep the old text): a rewrite in place could be torn.
-    target = file_host::ResolveLinks(path);
+    // stays.
+    if (const int error = file_host::FollowLinks(path, target); error != 0) {
+      throw RuntimeError(error, "open " + ShownName(name_));
+    }
   } else {
     like = file_host::FileStatus{};
     like.mode = file_host::NewFileMode();
+    // A dangling link is not followed: a replacement never makes a file
+    // somewhere else under the link's name.
+    std::string followed;
+    if (file_host::FollowLinks(path, followed) != 0 || followed != path) {
+      throw RuntimeError(kAccessDenied, OpenWhere(name_, "a link to no file"));
+    }
   }
-  RemoveDeadTemporaries(FolderOf(target), BaseNameOf(target));
-  // A temporary of this process for this target can only be a leftover of
-  // its own, so it is cleared first. It is noted before it exists, so that a
-  // signal never leaves it behind.
-  const std::string temp = TemporaryName(target, file_host::ProcessId());
-  file_host::Remove(temp);
+  RemoveDeadTemporaries(FolderOf(target), {BaseNameOf(target)});
+  // The temporary is made new under a name no other writer uses; it is
+  // noted before it exists, so that a signal never leaves it behind.
+  const std::string temp = TemporaryName(target, file_host::ProcessId(), TemporaryRandomPart());
   file_host::NoteTemporary(temp);
   int error = 0;
   std::string reason;
@@ -243,10 +276,10 @@ void TextFile::commit() {
   if (error != 0) fail(error, "write");
   HostFile* file = std::exchange(file_, nullptr);
   if ((error = HostClose(name_, file)) != 0) fail(error, "write");
+  // Still noted, and so still locked: no sweep takes it before its rename.
   if ((error = HostReplace(tempPath_, targetPath_)) != 0) fail(error, "replace");
   file_host::SyncFolderOf(targetPath_);
-  file_host::ForgetTemporary(tempPath_);
-  tempPath_.clear();
+  file_host::ForgetTemporary(std::exchange(tempPath_, std::string()));
   targetPath_.clear();
 }
 
@@ -268,6 +301,8 @@ void TextFile::close() {
 
 void TextFile::closeQuietly() {
   readPos_ = readEnd_ = 0;
+  nulAtEnd_ = false;
+  readOffset_ = 0;
   if (file_ != nullptr) HostClose(name_, std::exchange(file_, nullptr));
   if (!tempPath_.empty()) {
     file_host::Remove(tempPath_);
@@ -294,10 +329,23 @@ bool TextFile::fillReadBuffer() {
   requireOpen(false, "read");
   if (readBuffer_.empty()) readBuffer_.resize(kReadBlock);
   int error = 0;
+  if (nulAtEnd_) {
+    // The text ended at a NUL: no text file holds one.
+    const std::string where = "read " + ShownName(name_) + " (NUL byte at offset " +
+                              std::to_string(readOffset_ + readEnd_) + ")";
+    closeQuietly();
+    throw RuntimeError(kInvalidNumber, where);
+  }
+  readOffset_ += readEnd_;
   const std::size_t got = file_host::Read(file_, readBuffer_.data(), readBuffer_.size(), error);
   readPos_ = 0;
   readEnd_ = got;
   if (got == 0 && error != 0) fail(error, "read");
+  if (const void* nul = std::memchr(readBuffer_.data(), 0, got)) {
+    readEnd_ = static_cast<std::size_t>(static_cast<const char*>(nul) - readBuffer_.data());
+    nulAtEnd_ = true;
+    if (readEnd_ == 0) return fillReadBuffer();
+  }
   return got > 0;
 }
 

@@ -47,14 +47,21 @@ class TextFile : public CharSource {
   // directory: 3, anything but a regular file (a folder, a device, a FIFO):
   // 5. A name holding a character below 32, for every open: 3.
   void openRead();
-  // Creates the file or empties it, for writing.
+  // Creates the file or empties it, for writing: only a file of the
+  // program's own, a regular file of one name that is not a link (else 5,
+  // naming why, with nothing touched).
   void openWrite();
-  // Writes a new file beside the target ("<target>.regstep-<pid>.tmp", with
-  // the target's mode and, where the process may, its owner and group);
-  // commit() flushes it to the disk and renames it over the target, close()
-  // or destruction without commit() removes it, so a failure never leaves a
-  // half-written file. A read-only target, or one that is not a regular
-  // file: 5. Dead writers' temporaries of the target are removed first.
+  // Creates a new file, for writing; a name that is there already (a link
+  // too, even a dangling one) is 5 and is left as it is.
+  void openCreate();
+  // Writes a new file beside the target ("<target>.regstep-<pid>-<random>.tmp",
+  // made new and locked, with the target's mode and, where the process may,
+  // its owner and group); commit() flushes it to the disk and renames it
+  // over the target, close() or destruction without commit() removes it, so
+  // a failure never leaves a half-written file. A link is followed, and the
+  // file it names is replaced. A read-only target, or one that is not a
+  // regular file of one name: 5. Abandoned temporaries of the target are
+  // removed first.
   void openReplace();
   void commit();
   // Closes the file; everything written reaches the disk (checked). An
@@ -62,7 +69,9 @@ class TextFile : public CharSource {
   void close();
 
   // CharSource: reading. A character with code 26 is the end of the text:
-  // peek() and get() return kEndOfInput there and stay there.
+  // peek() and get() return kEndOfInput there and stay there. No text file
+  // holds a NUL: reading one is run-time error 106 there (a binary or
+  // sparse file is refused at its first NUL instead of read to its end).
   int peek() override;
   int get() override;
   std::string sourceName() const override;
@@ -71,7 +80,7 @@ class TextFile : public CharSource {
   int16_t readInteger();
   void skipLine();
   std::string readLine();
-  // Raw bytes for a file of fixed-size records (code 26 is data there):
+  // Raw bytes for a file of fixed-size records (codes 26 and 0 are data there):
   // up to count bytes, fewer only at the end of the file.
   std::size_t readBytes(char* buffer, std::size_t count);
 
@@ -81,6 +90,7 @@ class TextFile : public CharSource {
 
  private:
   void closeQuietly();
+  void openForWriting(file_host::OpenMode mode);
   // A name with a character below 32 is refused before the host sees it: a
   // NUL would end it early there, and the host would open another file.
   void refuseControlCharacters() const;
@@ -109,6 +119,10 @@ class TextFile : public CharSource {
   std::vector<char> readBuffer_;  // bytes read from the host, [readPos_, readEnd_) not yet taken
   std::size_t readPos_ = 0;
   std::size_t readEnd_ = 0;
+  // A NUL in the block read: the text ends at readEnd_, and the next read
+  // past it fails; readOffset_ counts the bytes of the blocks before.
+  bool nulAtEnd_ = false;
+  std::uint64_t readOffset_ = 0;
 };
 
 }  // namespace regstep

@@ -31,7 +31,7 @@ std::string FolderRefused(const std::string& folder, const std::string& why) {
   const std::string back = ": " + why;
   const size_t room =
       kLineWidth > front.size() + back.size() + 8 ? kLineWidth - front.size() - back.size() : 8;
-  return (front + FitName(folder, room) + back).substr(0, kLineWidth);
+  return (front + FitName(PrintableName(folder), room) + back).substr(0, kLineWidth);
 }
 
 std::string Reason(int error) {
