@@ -329,13 +329,8 @@ bool TextFile::fillReadBuffer() {
   requireOpen(false, "read");
   if (readBuffer_.empty()) readBuffer_.resize(kReadBlock);
   int error = 0;
-  if (nulAtEnd_) {
-    // The text ended at a NUL: no text file holds one.
-    const std::string where = "read " + ShownName(name_) + " (NUL byte at offset " +
-                              std::to_string(readOffset_ + readEnd_) + ")";
-    closeQuietly();
-    throw RuntimeError(kInvalidNumber, where);
-  }
+  // The text ended at a NUL: no text file holds one.
+  if (nulAtEnd_) failAtNul(readOffset_ + readEnd_);
   readOffset_ += readEnd_;
   const std::size_t got = file_host::Read(file_, readBuffer_.data(), readBuffer_.size(), error);
   readPos_ = 0;
@@ -364,6 +359,36 @@ int TextFile::get() {
   return ch;
 }
 
+void TextFile::failAtNul(std::uint64_t offset) {
+  const std::string where =
+      "read " + ShownName(name_) + " (NUL byte at offset " + std::to_string(offset) + ")";
+  closeQuietly();
+  throw RuntimeError(kInvalidNumber, where);
+}
+
+std::string TextFile::readRest() {
+  requireOpen(false, "read");
+  std::string rest(readBuffer_.data() + readPos_, readEnd_ - readPos_);
+  std::uint64_t offset = readOffset_ + readEnd_;
+  readPos_ = readEnd_;
+  if (nulAtEnd_) failAtNul(offset);
+  std::vector<char> block(kReadBlock);
+  for (;;) {
+    int error = 0;
+    const std::size_t got = file_host::Read(file_, block.data(), block.size(), error);
+    if (error != 0) fail(error, "read");
+    if (const void* nul = std::memchr(block.data(), 0, got)) {
+      failAtNul(offset + static_cast<std::uint64_t>(static_cast<const char*>(nul) - block.data()));
+    }
+    rest.append(block.data(), got);
+    offset += got;
+    if (got < block.size()) break;
+  }
+  readOffset_ = offset;
+  readPos_ = readEnd_ = 0;
+  return rest;
+}
+
 std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
   requireOpen(false, "read");
   // Bytes already in the read buffer come first.
@@ -371,6 +396,8 @@ std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
   if (buffered > 0) std::memcpy(buffer, readBuffer_.data() + readPos_, buffered);
   readPos_ += buffered;
   if (buffered == count) return count;
+  // The bytes after a NUL in the buffer were never taken from it.
+  if (nulAtEnd_) failAtNul(readOffset_ + readEnd_);
   int error = 0;
   const std::size_t got = file_host::Read(file_, buffer + buffered, count - buffered, error);
   if (error != 0) fail(error, "read");

@@ -83,6 +83,9 @@ class TextFile : public CharSource {
   // Raw bytes for a file of fixed-size records (codes 26 and 0 are data there):
   // up to count bytes, fewer only at the end of the file.
   std::size_t readBytes(char* buffer, std::size_t count);
+  // Every byte from the read position to the end of the file, as it stands
+  // (codes 26 included); a NUL among them is run-time error 106 there.
+  std::string readRest();
 
   // Writing.
   void write(std::string_view text);
@@ -110,6 +113,8 @@ class TextFile : public CharSource {
   // takes it only when it is valid.
   template <typename Number, typename Parse>
   bool takeBufferedToken(Number& value, Parse parse);
+  // Throws run-time error 106 for a NUL at offset of the file.
+  [[noreturn]] void failAtNul(std::uint64_t offset);
   std::string name_;
   ProgramFolder folder_;
   std::string tempPath_;    // set while a replacing write is in progress
