@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep::bench {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "console/console.hpp"
 #include "engine/accumulators.hpp"
 #include "engine/data_pass.hpp"
 #include "engine/regression.hpp"
-#include "job/console.hpp"
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
 #include "model/control_cards.hpp"

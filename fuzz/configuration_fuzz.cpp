@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/runtime_error.hpp"
 #include "fuzz_support.hpp"
 #include "job/configuration.hpp"
-#include "job/runtime_error.hpp"
 
 using regstep::fuzz::Fail;
 

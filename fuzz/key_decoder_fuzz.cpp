@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "platform/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 using regstep::fuzz::Fail;
 

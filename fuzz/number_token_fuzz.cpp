@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/runtime_error.hpp"
+#include "files/held_text.hpp"
 #include "fuzz_support.hpp"
-#include "job/held_text.hpp"
-#include "job/number_text.hpp"
-#include "job/runtime_error.hpp"
+#include "numbers/number_text.hpp"
 
 using regstep::fuzz::CheckNoNanOrInf;
 using regstep::fuzz::Fail;

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/runtime_error.hpp"
 #include "data/observation_file.hpp"
+#include "files/text_file.hpp"
 #include "fuzz_support.hpp"
-#include "job/runtime_error.hpp"
-#include "job/text_file.hpp"
 
 using regstep::fuzz::CheckNoNanOrInf;
 using regstep::fuzz::Fail;

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/runtime_error.hpp"
+#include "console/console.hpp"
+#include "console/screen.hpp"
+#include "files/text_file.hpp"
 #include "fuzz_support.hpp"
-#include "job/console.hpp"
-#include "job/runtime_error.hpp"
-#include "job/screen.hpp"
-#include "job/text_file.hpp"
 #include "model/control_cards.hpp"
 #include "model/model_check.hpp"
 #include "model/model_file_contents.hpp"

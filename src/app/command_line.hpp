@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "job/refusal.hpp"
+#include "base/refusal.hpp"
 
 namespace regstep {
 

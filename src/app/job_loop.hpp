@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/program.hpp"
-#include "job/console.hpp"
+#include "console/console.hpp"
 #include "results/results_recorder.hpp"
 
 namespace regstep {

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/job_loop.hpp"
-#include "job/console.hpp"
+#include "base/runtime_error.hpp"
+#include "console/console.hpp"
+#include "console/screen.hpp"
 #include "job/job_start.hpp"
-#include "job/runtime_error.hpp"
-#include "job/screen.hpp"
 
 namespace regstep {
 namespace {

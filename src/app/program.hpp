@@ -2,13 +2,13 @@
 // wired to a terminal, a printer and a clock.
 #pragma once
 
+#include "console/printer.hpp"
+#include "console/terminal.hpp"
 #include "engine/accumulators.hpp"
+#include "files/program_folder.hpp"
 #include "job/configuration.hpp"
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
-#include "job/printer.hpp"
-#include "job/program_folder.hpp"
-#include "job/terminal.hpp"
 #include "model/control_cards.hpp"
 #include "model/records.hpp"
 #include "model/transformations.hpp"

@@ -6,12 +6,12 @@
 #include <array>
 #include <string>
 
+#include "base/runtime_error.hpp"
 #include "data/observation_file.hpp"
+#include "files/file_host.hpp"
+#include "files/file_identity.hpp"
+#include "files/text_file.hpp"
 #include "job/configuration.hpp"
-#include "job/file_host.hpp"
-#include "job/file_identity.hpp"
-#include "job/runtime_error.hpp"
-#include "job/text_file.hpp"
 #include "model/stored_models.hpp"
 
 namespace regstep {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "job/program_folder.hpp"
+#include "files/program_folder.hpp"
 
 namespace regstep {
 

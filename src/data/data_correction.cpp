@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "base/refusal.hpp"
 #include "data/observation_file.hpp"
 #include "data/record_count.hpp"
-#include "job/held_text.hpp"
-#include "job/number_text.hpp"
-#include "job/refusal.hpp"
+#include "files/held_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

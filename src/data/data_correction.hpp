@@ -1,7 +1,7 @@
 // Data correction: listing the observation file and correcting one record.
 #pragma once
 
-#include "job/console.hpp"
+#include "console/console.hpp"
 #include "job/job_files.hpp"
 
 namespace regstep {

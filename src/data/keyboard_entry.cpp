@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/observation_file.hpp"
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

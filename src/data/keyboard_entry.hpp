@@ -2,7 +2,7 @@
 // observation file.
 #pragma once
 
-#include "job/console.hpp"
+#include "console/console.hpp"
 #include "job/job_files.hpp"
 
 namespace regstep {

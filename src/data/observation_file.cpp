@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "job/text_file.hpp"
+#include "files/text_file.hpp"
 #include "model/control_cards.hpp"
 
 namespace regstep {

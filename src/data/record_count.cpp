@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/observation_file.hpp"
-#include "job/number_text.hpp"
 #include "model/control_cards.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

@@ -3,7 +3,7 @@
 // regroup, shorten or pad the records the user did not correct.
 #pragma once
 
-#include "job/text_file.hpp"
+#include "files/text_file.hpp"
 
 namespace regstep {
 

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "data/observation_file.hpp"
-#include "job/number_text.hpp"
 #include "model/model_menu.hpp"
 #include "model/transformations.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 

@@ -3,8 +3,8 @@
 // and prints the control cards.
 #pragma once
 
+#include "console/console.hpp"
 #include "engine/accumulators.hpp"
-#include "job/console.hpp"
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
 #include "model/control_cards.hpp"

@@ -2,9 +2,9 @@
 // its report, the table of residuals and the end-of-run question.
 #pragma once
 
+#include "console/console.hpp"
 #include "engine/accumulators.hpp"
 #include "engine/run_observer.hpp"
-#include "job/console.hpp"
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
 #include "model/control_cards.hpp"

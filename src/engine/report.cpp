@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

@@ -2,7 +2,7 @@
 #include "engine/residual_table.hpp"
 
 #include "engine/report.hpp"
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "console/console.hpp"
 #include "engine/run_observer.hpp"
 #include "engine/stepwise.hpp"
-#include "job/console.hpp"
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
 #include "model/control_cards.hpp"

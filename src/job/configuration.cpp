@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "job/runtime_error.hpp"
-#include "job/text_file.hpp"
+#include "base/runtime_error.hpp"
+#include "files/text_file.hpp"
 
 namespace regstep {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "job/program_folder.hpp"
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
+#include "files/program_folder.hpp"
 
 namespace regstep {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "job/number_text.hpp"
-#include "job/terminal.hpp"
+#include "console/terminal.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

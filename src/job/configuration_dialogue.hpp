@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "console/console.hpp"
+#include "files/program_folder.hpp"
 #include "job/configuration.hpp"
-#include "job/console.hpp"
-#include "job/program_folder.hpp"
 
 namespace regstep {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "job/program_folder.hpp"
-#include "job/text_file.hpp"
+#include "files/program_folder.hpp"
+#include "files/text_file.hpp"
 
 namespace regstep {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "job/file_identity.hpp"
-#include "job/runtime_error.hpp"
-#include "job/temporaries.hpp"
-#include "job/text_file.hpp"
+#include "base/runtime_error.hpp"
+#include "files/file_identity.hpp"
+#include "files/temporaries.hpp"
+#include "files/text_file.hpp"
 
 namespace regstep {
 namespace {

@@ -7,13 +7,13 @@
 
 #include <string>
 
+#include "base/refusal.hpp"
+#include "console/console.hpp"
+#include "console/terminal.hpp"
+#include "files/program_folder.hpp"
 #include "job/configuration.hpp"
-#include "job/console.hpp"
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
-#include "job/program_folder.hpp"
-#include "job/refusal.hpp"
-#include "job/terminal.hpp"
 
 namespace regstep {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "job/refusal.hpp"
+#include "base/refusal.hpp"
 #include "model/control_cards.hpp"
 
 namespace regstep {

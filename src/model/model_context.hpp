@@ -2,8 +2,8 @@
 // it talks through, the job's files, the configuration and the mnemonics.
 #pragma once
 
+#include "console/console.hpp"
 #include "job/configuration.hpp"
-#include "job/console.hpp"
 #include "job/job_files.hpp"
 #include "model/control_cards.hpp"
 #include "model/transformations.hpp"

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "job/held_text.hpp"
-#include "job/number_text.hpp"
+#include "files/held_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

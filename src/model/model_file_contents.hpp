@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "job/char_source.hpp"
-#include "job/held_text.hpp"
-#include "job/text_file.hpp"
+#include "base/char_source.hpp"
+#include "files/held_text.hpp"
+#include "files/text_file.hpp"
 #include "model/control_cards.hpp"
 
 namespace regstep {

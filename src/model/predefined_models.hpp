@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "job/refusal.hpp"
+#include "base/refusal.hpp"
 #include "model/model_context.hpp"
 
 namespace regstep {

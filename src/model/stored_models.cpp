@@ -9,10 +9,10 @@
 #include <limits>
 #include <vector>
 
-#include "job/file_identity.hpp"
-#include "job/number_text.hpp"
+#include "files/file_identity.hpp"
 #include "model/model_file_contents.hpp"
 #include "model/model_menu.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

@@ -13,8 +13,8 @@
 
 #include <string>
 
-#include "job/refusal.hpp"
-#include "job/text_file.hpp"
+#include "base/refusal.hpp"
+#include "files/text_file.hpp"
 #include "model/model_context.hpp"
 
 namespace regstep {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 

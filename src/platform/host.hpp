@@ -3,11 +3,11 @@
 #pragma once
 
 #ifdef _WIN32
-#include "platform/windows_console.hpp"
-#include "platform/windows_printer.hpp"
+#include "platform/windows/windows_console.hpp"
+#include "platform/windows/windows_printer.hpp"
 #else
-#include "platform/posix_terminal.hpp"
-#include "platform/printer_file.hpp"
+#include "platform/posix/posix_terminal.hpp"
+#include "platform/posix/printer_file.hpp"
 #endif
 
 namespace regstep {

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "base/refusal.hpp"
+#include "console/console.hpp"
+#include "console/report_tap.hpp"
 #include "engine/run_observer.hpp"
-#include "job/console.hpp"
-#include "job/refusal.hpp"
-#include "job/report_tap.hpp"
 #include "results/diagnostics.hpp"
 #include "results/run_results.hpp"
 #include "results/session_page.hpp"

@@ -61,6 +61,9 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
       {{"--bogus=1"}, "unknown option '--bogus'"},
       {{"--" + longWord}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxx...'"},
       {{longWord}, "unexpected argument 'xxxxxxxxxxxxxxxxxxxxxxxx...'"},
+      // 24 characters are quoted whole, 25 cut to 24 and marked so.
+      {{"--" + std::string(22, 'y')}, "unknown option '--yyyyyyyyyyyyyyyyyyyyyy'"},
+      {{"--" + std::string(23, 'y')}, "unknown option '--yyyyyyyyyyyyyyyyyyyyyy...'"},
       {{"--\x1b[2J\xc3\xa9"},
        "unknown option '--?[2J?"
        "?'"},
@@ -161,15 +164,33 @@ TEST(CommandLine, HelpAndVersionLinesFitTheScreen) {
   for (const std::string& text : {HelpText(), VersionText()}) {
     for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 79u) << line;
   }
-  // A long install prefix: each path on an indented line of its own.
-  const std::string prefix = "/opt/" + std::string(60, 'p');
-  const std::string guide = prefix + "/share/doc/regstep/user-guide.md";
-  const std::string demo = prefix + "/share/regstep/demo";
-  const std::string help = HelpText({guide, demo});
-  EXPECT_NE(help.find("User guide:  \n  " + guide + "\n"), std::string::npos) << help;
-  EXPECT_NE(help.find("Demo folder: \n  " + demo + "\n"), std::string::npos) << help;
   EXPECT_EQ(VersionText().rfind("regstep ", 0), 0u);
   EXPECT_EQ(Lines(VersionText()).size(), 1u);
+}
+
+// A place and its label share a line up to 79 columns; a longer one (a long
+// install prefix) puts the path on an indented line of its own.
+TEST(CommandLine, AnInstalledPlaceIsSplitOnlyPastTheLastColumn) {
+  const std::string label = "User guide:  ";  // as wide as "Demo folder: "
+  struct Case {
+    std::size_t columns;  // of label and path together
+    bool split;
+  };
+  const Case cases[] = {{78, false}, {79, false}, {80, true}, {130, true}};
+  for (const Case& c : cases) {
+    const std::string tail = "/user-guide.md";
+    const std::string guide =
+        "/" + std::string(c.columns - label.size() - 1 - tail.size(), 'p') + tail;
+    const std::string demo = "/" + std::string(c.columns - label.size() - 1, 'd');
+    const std::string help = HelpText({guide, demo});
+    const std::string between = c.split ? "\n  " : "";
+    EXPECT_NE(help.find("\nUser guide:  " + between + guide + "\n"), std::string::npos)
+        << c.columns << "\n"
+        << help;
+    EXPECT_NE(help.find("\nDemo folder: " + between + demo + "\n"), std::string::npos)
+        << c.columns << "\n"
+        << help;
+  }
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.hpp"
+#include "console/console.hpp"
+#include "console/screen.hpp"
 #include "data/data_correction.hpp"
 #include "data/keyboard_entry.hpp"
-#include "job/console.hpp"
-#include "job/file_faults.hpp"
+#include "files/file_faults.hpp"
 #include "job/job_files.hpp"
-#include "job/runtime_error.hpp"
-#include "job/screen.hpp"
 #include "support/session.hpp"
 
 namespace regstep::test {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/runtime_error.hpp"
 #include "data/observation_file.hpp"
 #include "data_job_rig.hpp"
-#include "job/runtime_error.hpp"
 
 namespace regstep {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "job/number_text.hpp"
-#include "job/runtime_error.hpp"
-#include "job/text_file.hpp"
+#include "base/runtime_error.hpp"
+#include "files/text_file.hpp"
+#include "numbers/number_text.hpp"
 #include "support/session.hpp"
 
 namespace regstep {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "job/console.hpp"
-#include "job/screen.hpp"
+#include "console/console.hpp"
+#include "console/screen.hpp"
 #include "support/session.hpp"
 
 namespace regstep {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace regstep {
 namespace {

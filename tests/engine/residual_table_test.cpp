@@ -8,7 +8,7 @@
 
 #include "engine/regression.hpp"
 #include "engine/report.hpp"
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 #include "support/session.hpp"
 
 namespace regstep {

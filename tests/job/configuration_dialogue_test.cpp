@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "job/file_faults.hpp"
-#include "job/number_text.hpp"
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
+#include "files/file_faults.hpp"
+#include "numbers/number_text.hpp"
 #include "support/param_names.hpp"
 #include "support/session.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
 #include "support/error_of.hpp"
 #include "support/session.hpp"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "console/console.hpp"
+#include "console/screen.hpp"
 #include "job/configuration.hpp"
-#include "job/console.hpp"
 #include "job/job_files.hpp"
-#include "job/screen.hpp"
 #include "model/control_cards.hpp"
 #include "model/model_context.hpp"
 #include "model/transformations.hpp"

@@ -1,6 +1,6 @@
 // The ANSI renderer, read back through a model terminal: colours, cell diffs,
 // scrollback of lost rows, the view on short terminals, larger terminals, leaving.
-#include "platform/ansi_renderer.hpp"
+#include "platform/terminal/ansi_renderer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The renderer's frames carried out as console operations, on a model of a
 // console screen buffer: the console shows what the screen model holds, in
 // the same colours, with lost rows in its scrollback.
-#include "platform/console_commands.hpp"
+#include "platform/terminal/console_commands.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/ansi_renderer.hpp"
+#include "platform/terminal/ansi_renderer.hpp"
 
 namespace regstep {
 namespace {

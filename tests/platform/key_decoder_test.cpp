@@ -1,5 +1,5 @@
 // Key decoding: the bytes of keys and escape sequences, whole or split, to key codes.
-#include "platform/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

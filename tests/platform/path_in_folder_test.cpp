@@ -1,7 +1,7 @@
 // A path taken from a folder other than the current directory, by the
 // rules of each host: absolute paths stand, relative ones go under the
 // folder, and an empty folder leaves every path as it is.
-#include "platform/path_in_folder.hpp"
+#include "platform/terminal/path_in_folder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Keys from a pipe and the plain text stream: the byte rules every host
 // shares, so a key script gives the same session and transcript on each.
-#include "platform/plain_stream.hpp"
+#include "platform/terminal/plain_stream.hpp"
 
 #include <gtest/gtest.h>
 

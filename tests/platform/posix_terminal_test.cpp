@@ -1,7 +1,7 @@
 // The host terminal on pipes and on a pseudo-terminal: plain keys and their
 // end, the plain text stream, decoded keys, ANSI frames, write faults, raw
 // mode and its restoration.
-#include "platform/posix_terminal.hpp"
+#include "platform/posix/posix_terminal.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "job/runtime_error.hpp"
-#include "job/screen.hpp"
+#include "base/runtime_error.hpp"
+#include "console/screen.hpp"
 #include "platform/terminal_emulator.hpp"
 
 namespace regstep {

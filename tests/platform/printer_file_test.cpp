@@ -1,5 +1,5 @@
 // The printer file: appended raw, created 0644, open and write failures as run-time errors.
-#include "platform/printer_file.hpp"
+#include "platform/posix/printer_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
 #include "support/session.hpp"
 
 namespace regstep {

@@ -1,12 +1,12 @@
 // Windows system error codes give the run-time error numbers a user of the
 // program knows: the DOS numbers where Windows kept them.
-#include "platform/win32_error_codes.hpp"
+#include "platform/terminal/win32_error_codes.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
 
 namespace regstep {
 namespace {

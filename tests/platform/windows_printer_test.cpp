@@ -1,6 +1,6 @@
 // The printer on Windows without a printer port: the copy is appended to
 // printer.txt in the program's folder, start after start.
-#include "platform/windows_printer.hpp"
+#include "platform/windows/windows_printer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "job/file_faults.hpp"
+#include "files/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep::test {

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "job/file_faults.hpp"
+#include "files/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep::test {

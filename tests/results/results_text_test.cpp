@@ -95,9 +95,18 @@ TEST(MarkupText, SpecialCharactersAreReferences) {
   EXPECT_EQ(MarkupText("plain"), "plain");
 }
 
+// Printable ASCII is the blank to the tilde: the bytes either side of it
+// (the unit separator, DEL, the first byte of the upper half) are not.
 TEST(PrintableText, BytesTheScreenCannotShowAreQuestionMarks) {
-  EXPECT_EQ(PrintableText("Caf\xe9 \x01tab\tend~"), "Caf? ?tab?end~");
-  EXPECT_EQ(PrintableText(" !~"), " !~");
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"Caf\xe9 \x01tab\tend~", "Caf? ?tab?end~"}, {" !~", " !~"},
+      {"US \x1f DEL \x7f", "US ? DEL ?"},          {"\x80 \xff", "? ?"},
+      {std::string("NUL \0", 5), "NUL ?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintableText(c.text), c.shown) << c.shown;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // residuals of an independent fit, read off the picture's own tick labels,
 // put it; in the rendered pixels the marks are where the SVG says and
 // nowhere else.
+#include "results/run_picture.hpp"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -256,6 +258,59 @@ TEST_P(RenderedPicture, HasOneMarkPerObservation) {
     const Pixels pixels = Render(s.results / (run + ".svg"));
     EXPECT_EQ(pixels.width, kWidth) << run;
     EXPECT_EQ(pixels.height, kHeight) << run;
+  }
+}
+
+// A perfect fit's residuals are zero or at rounding level, and may all lie
+// on one side of zero: the dashed zero line is still drawn within the plot
+// of the residuals, its axis reaching zero, and every mark within it too.
+TEST(ZeroLine, LiesWithinTheResidualPlotOfAPerfectFit) {
+  struct Case {
+    const char* name;
+    std::vector<double> residuals;
+  };
+  const Case cases[] = {
+      {"all zero", {0, 0, 0, 0}},
+      {"all alike above zero", {8.9e-16, 8.9e-16, 8.9e-16, 8.9e-16}},
+      {"close together below zero", {-1.3e-15, -1.1e-15, -1.2e-15, -1.3e-15}},
+      {"spread below zero", {-4.4e-16, -4.4e-16, -8.9e-16, -1.8e-15}},
+      {"either side", {-2.2e-16, 4.4e-16, 0, -2.2e-16}},
+  };
+  const std::regex zeroLine(
+      "<line x1=\"[^\"]+\" y1=\"([^\"]+)\" x2=\"[^\"]+\" y2=\"([^\"]+)\" "
+      "stroke=\"black\" stroke-dasharray=\"4 3\"/>");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResults run;
+    run.number = 1;
+    run.title = "Perfect fit";
+    run.end = EndReason::kPerfectFit;
+    run.residualTable = true;
+    for (size_t k = 0; k < c.residuals.size(); ++k) {
+      ResidualRecord r;
+      r.observation = static_cast<int>(k + 1);
+      r.estimate = 2.0 * (k + 1) + 1;
+      r.actual = r.estimate + c.residuals[k];
+      r.residual = c.residuals[k];
+      run.residuals.push_back(r);
+    }
+    const std::string svg = RunPicture(run);
+    const PictureAxis axis(svg, "residuals-y", true);
+    ASSERT_TRUE(axis.usable());
+    EXPECT_LE(axis.lowest(), 0.0);
+    EXPECT_GE(axis.highest(), 0.0);
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(svg, line, zeroLine));
+    const double y = std::stod(line[1]);
+    EXPECT_EQ(y, std::stod(line[2])) << "level";
+    const double top = axis.position(axis.highest()), bottom = axis.position(axis.lowest());
+    EXPECT_GE(y, top - kPlaces);
+    EXPECT_LE(y, bottom + kPlaces);
+    EXPECT_NEAR(y, axis.position(0.0), kPlaces);
+    for (const Mark& m : Marks(svg, "residual")) {
+      EXPECT_GE(m.y, top - kPlaces) << m.id;
+      EXPECT_LE(m.y, bottom + kPlaces) << m.id;
+    }
   }
 }
 

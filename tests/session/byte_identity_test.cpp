@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "bench_data.hpp"
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 #include "support/expected_files.hpp"
 #include "support/reference_models.hpp"
 #include "support/session.hpp"

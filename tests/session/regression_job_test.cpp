@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/independent_fit.hpp"
-#include "job/number_text.hpp"
+#include "numbers/number_text.hpp"
 #include "support/session.hpp"
 
 namespace regstep {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
 
 namespace regstep::test {
 

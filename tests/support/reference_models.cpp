@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "job/number_text.hpp"
 #include "model/control_cards.hpp"
+#include "numbers/number_text.hpp"
 #include "support/session.hpp"
 
 namespace regstep::test {

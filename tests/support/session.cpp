@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "job/runtime_error.hpp"
+#include "base/runtime_error.hpp"
 
 namespace regstep::test {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/program.hpp"
-#include "job/printer.hpp"
-#include "job/screen.hpp"
-#include "job/terminal.hpp"
+#include "console/printer.hpp"
+#include "console/screen.hpp"
+#include "console/terminal.hpp"
 
 namespace regstep::test {
 
