@@ -194,25 +194,36 @@ namespace {
 
 constexpr std::size_t kLineWidth = 79;  // the longest line of the program's own
 
-// "create temporary NAME (why)", the name shortened from the left (its end
-// tells the target and the writer) so that the error line fits 79 columns
-// with the reason whole.
+// "create temporary NAME (why)" in an error line of at most 79 columns with
+// the reason whole: the temporary's path, or else its name without the
+// folder, or else the start of that name (which tells its target).
 std::string TemporaryFailure(int code, const std::string& temp, const std::string& reason) {
   const std::string why = reason.empty() ? "" : " (" + reason + ")";
-  const std::string whole = "create temporary " + temp + why;
-  if (std::string_view(RuntimeError(code, whole).what()).size() <= kLineWidth) return whole;
+  const auto fits = [code](const std::string& where) {
+    return std::string_view(RuntimeError(code, where).what()).size() <= kLineWidth;
+  };
+  std::string whole = "create temporary " + temp + why;
+  if (fits(whole)) return whole;
+  const std::string name = BaseNameOf(temp);
+  if (fits("create temporary " + name + why)) return "create temporary " + name + why;
   const std::size_t frame =
       std::string_view(RuntimeError(code, "create temporary ..." + why).what()).size();
-  const std::size_t room = std::min(kLineWidth > frame ? kLineWidth - frame : 0, temp.size());
-  return "create temporary ..." + temp.substr(temp.size() - room) + why;
+  const std::size_t room = kLineWidth > frame ? kLineWidth - frame : 0;
+  return "create temporary " + name.substr(0, room) + "..." + why;
 }
 
 }  // namespace
 
-void TextFile::openReplace() {
+void TextFile::openReplace(Links links) {
   closeQuietly();
   refuseControlCharacters();
   const std::string path = folder_.hostPathOf(name_);
+  if (links == Links::kRefused) {
+    std::string followed;
+    if (file_host::FollowLinks(path, followed) != 0 || followed != path) {
+      throw RuntimeError(kAccessDenied, OpenWhere(name_, "a link"));
+    }
+  }
   file_host::FileStatus like;
   like.mode = file_host::NewFileMode();
   std::string target = path;

@@ -61,8 +61,11 @@ class TextFile : public CharSource {
   // a failure never leaves a half-written file. A link is followed, and the
   // file it names is replaced. A read-only target, or one that is not a
   // regular file of one name: 5. Abandoned temporaries of the target are
-  // removed first.
-  void openReplace();
+  // removed first. A file of the program's own (a results file) is never
+  // reached through a link: with kRefused a link at its name is refused (5,
+  // "a link") and left as it is.
+  enum class Links { kFollowed, kRefused };
+  void openReplace(Links links = Links::kFollowed);
   void commit();
   // Closes the file; everything written reaches the disk (checked). An
   // uncommitted replacement is dropped and the target left as it was.

@@ -225,6 +225,24 @@ TEST(Replacement, OfAHardLinkedFileIsRefusedAndNothingIsTouched) {
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"copy.dat", "spare.dat"}));
 }
 
+// A file of the program's own replaced whole (a results file) is never
+// reached through a link: a link to a file, or a dangling one, is refused
+// and nothing is made or changed where it points.
+TEST(Replacement, OfAFileOfItsOwnRefusesALink) {
+  TempDir dir;
+  dir.write("model.dat", "models\r\n");
+  ASSERT_EQ(::symlink("model.dat", dir.file("steps.csv").c_str()), 0);
+  ASSERT_EQ(::symlink("gone.dat", dir.file("index.html").c_str()), 0);
+  for (const char* name : {"steps.csv", "index.html"}) {
+    TextFile file(dir.file(name));
+    const RuntimeError error = ErrorOf([&] { file.openReplace(TextFile::Links::kRefused); });
+    EXPECT_EQ(error.code(), kAccessDenied) << name;
+    EXPECT_EQ(error.where(), "open " + dir.file(name) + " (a link)") << name;
+  }
+  EXPECT_EQ(dir.read("model.dat"), "models\r\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"index.html", "model.dat", "steps.csv"}));
+}
+
 // In a working folder deeper than PATH_MAX a link is followed all the
 // same: the file it names gets the new text and the link stays a link.
 TEST(Replacement, FollowsALinkInAFolderDeeperThanPathMax) {
@@ -318,7 +336,7 @@ TEST(Temporary, AFolderThatCannotTakeItNamesTheTemporaryAndWhy) {
   EXPECT_EQ(line.rfind("Runtime error 5 at create temporary ", 0), 0u) << line;
   const std::string why = std::string(" (") + std::strerror(EACCES) + ").";
   EXPECT_EQ(line.compare(line.size() - why.size(), why.size(), why), 0) << line;
-  EXPECT_NE(line.find(".tmp" + why), std::string::npos) << line;
+  EXPECT_NE(line.find("korval.cfg.regstep-"), std::string::npos) << line;
   EXPECT_EQ(dir.read("korval.cfg"), "old");
 }
 
