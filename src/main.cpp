@@ -69,8 +69,13 @@ std::optional<int> RunCommand(const regstep::CommandLine& line,
     return regstep::kBadCommandLineStatus;
   }
   if (line.help) {
-    return WriteAnswer(regstep::HelpText(regstep::PlacesOfInstall(regstep::ProgramFile())),
-                       "help text");
+    // A Windows program is unpacked from its zip with the guide and the demo
+    // beside it; a POSIX one is installed under a prefix.
+    const std::string program = regstep::ProgramFile();
+    return WriteAnswer(
+        regstep::HelpText(regstep::kWindowsHost ? regstep::PlacesBesideProgram(program)
+                                                : regstep::PlacesOfInstall(program)),
+        "help text");
   }
   if (line.version) return WriteAnswer(regstep::VersionText(), "version");
   if (line.init) return regstep::LayWorkingFolder(folder, std::cout, std::cerr);
@@ -90,7 +95,9 @@ std::optional<int> RunCommand(const regstep::CommandLine& line,
 int main(int argc, char** argv) {
   if (const int status = regstep::SecureStandardDescriptors(); status != 0) return status;
   try {
-    const auto line = regstep::ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+    const auto line = regstep::ParseCommandLine(
+        {argv + (argc > 0 ? 1 : 0), argv + argc},
+        regstep::kWindowsHost ? regstep::HostStyle::kWindows : regstep::HostStyle::kPosix);
     // The program works in the current directory: the empty folder, so
     // every name goes to the host as it stands.
     const regstep::ProgramFolder here;

@@ -168,6 +168,12 @@ void TextFile::openRead() {
   writing_ = false;
   nulAtEnd_ = false;
   readOffset_ = 0;
+  atTextStart_ = true;
+}
+
+void TextFile::openReadRecords() {
+  openRead();
+  atTextStart_ = false;
 }
 
 void TextFile::openForWriting(file_host::OpenMode mode) {
@@ -350,9 +356,18 @@ bool TextFile::fillReadBuffer() {
   if (const void* nul = std::memchr(readBuffer_.data(), 0, got)) {
     readEnd_ = static_cast<std::size_t>(static_cast<const char*>(nul) - readBuffer_.data());
     nulAtEnd_ = true;
-    if (readEnd_ == 0) return fillReadBuffer();
   }
-  return got > 0;
+  // An editor's UTF-8 byte-order mark (Notepad writes one) is no part of the
+  // text: read as a token it would make the first number invalid.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (std::exchange(atTextStart_, false) &&
+      std::string_view(readBuffer_.data(), readEnd_).substr(0, kByteOrderMark.size()) ==
+          kByteOrderMark) {
+    readPos_ = kByteOrderMark.size();
+  }
+  // A block that holds nothing before its NUL reads on to the NUL's error.
+  if (readPos_ == readEnd_ && nulAtEnd_) return fillReadBuffer();
+  return readPos_ < readEnd_ || (readPos_ > 0 && fillReadBuffer());
 }
 
 int TextFile::peek() {
@@ -379,6 +394,8 @@ void TextFile::failAtNul(std::uint64_t offset) {
 
 std::string TextFile::readRest() {
   requireOpen(false, "read");
+  // The text's first block passes over a byte-order mark there.
+  if (atTextStart_ && !fillReadBuffer()) return {};
   std::string rest(readBuffer_.data() + readPos_, readEnd_ - readPos_);
   std::uint64_t offset = readOffset_ + readEnd_;
   readPos_ = readEnd_;
@@ -402,6 +419,8 @@ std::string TextFile::readRest() {
 
 std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
   requireOpen(false, "read");
+  // The text's first block passes over a byte-order mark there.
+  if (atTextStart_ && count > 0 && !fillReadBuffer()) return 0;
   // Bytes already in the read buffer come first.
   const std::size_t buffered = std::min(count, readEnd_ - readPos_);
   if (buffered > 0) std::memcpy(buffer, readBuffer_.data() + readPos_, buffered);
