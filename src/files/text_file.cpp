@@ -4,14 +4,14 @@
 #include "files/text_file.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "base/message_width.hpp"
 #include "base/runtime_error.hpp"
-#include "files/file_faults.hpp"
 #include "files/file_host.hpp"
+#include "files/host_calls.hpp"
 #include "files/temporaries.hpp"
 #include "numbers/number_text.hpp"
 
@@ -29,64 +29,6 @@ std::string ShownName(const std::string& name) {
 // "open NAME", and why when the host said so.
 std::string OpenWhere(const std::string& name, const std::string& reason) {
   return "open " + ShownName(name) + (reason.empty() ? "" : " (" + reason + ")");
-}
-
-// Every call into the host file system that can fail goes through these few
-// functions, so that a failure of any one of them can be provoked in one
-// place (FileFaults, for the tests). Each returns the host's answer: 0 or the
-// program's run-time error number.
-int InjectedError(int fallback) {
-  return errno != 0 ? ErrorCodeFromErrno(errno) : fallback;
-}
-HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error,
-                   std::string& reason) {
-  errno = 0;
-  reason.clear();
-  if (FileFaults::Fails(FileOperation::kOpen, path)) {
-    error = InjectedError(mode == file_host::OpenMode::kRead ? kFileNotFound : kAccessDenied);
-    return nullptr;
-  }
-  return file_host::Open(path, mode, error, reason);
-}
-HostFile* HostCreateNew(const std::string& path, const file_host::FileStatus& like, int& error,
-                        std::string& reason) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kOpen, path)) {
-    error = InjectedError(kAccessDenied);
-    reason = std::strerror(errno);
-    return nullptr;
-  }
-  return file_host::CreateNew(path, like, error, reason);
-}
-int HostWrite(const std::string& name, const void* data, std::size_t count, HostFile* file) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kWrite, name)) return InjectedError(kDiskWriteError);
-  return file_host::Write(file, data, count);
-}
-int HostFlush(const std::string& name, HostFile* file) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kFlush, name)) return InjectedError(kDiskWriteError);
-  return file_host::Flush(file);
-}
-int HostSync(const std::string& name, HostFile* file) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kSync, name)) return InjectedError(kDiskWriteError);
-  return file_host::Sync(file);
-}
-int HostClose(const std::string& name, HostFile* file) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kClose, name)) {
-    // The file is released all the same; only the answer is a failure.
-    const int injected = InjectedError(kGeneralFailure);
-    file_host::Close(file);
-    return injected;
-  }
-  return file_host::Close(file);
-}
-int HostReplace(const std::string& from, const std::string& to) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kRename, to)) return InjectedError(kAccessDenied);
-  return file_host::Replace(from, to);
 }
 
 // A number token runs to the next character with a code of 32 or less.
@@ -198,15 +140,14 @@ void TextFile::openCreate() {
 
 namespace {
 
-constexpr std::size_t kLineWidth = 79;  // the longest line of the program's own
-
-// "create temporary NAME (why)" in an error line of at most 79 columns with
-// the reason whole: the temporary's path, or else its name without the
-// folder, or else the start of that name (which tells its target).
+// "create temporary NAME (why)" in an error line of at most kMessageWidth
+// columns with the reason whole: the temporary's path, or else its name
+// without the folder, or else the start of that name (which tells its
+// target).
 std::string TemporaryFailure(int code, const std::string& temp, const std::string& reason) {
   const std::string why = reason.empty() ? "" : " (" + reason + ")";
   const auto fits = [code](const std::string& where) {
-    return std::string_view(RuntimeError(code, where).what()).size() <= kLineWidth;
+    return std::string_view(RuntimeError(code, where).what()).size() <= kMessageWidth;
   };
   std::string whole = "create temporary " + temp + why;
   if (fits(whole)) return whole;
@@ -214,7 +155,7 @@ std::string TemporaryFailure(int code, const std::string& temp, const std::strin
   if (fits("create temporary " + name + why)) return "create temporary " + name + why;
   const std::size_t frame =
       std::string_view(RuntimeError(code, "create temporary ..." + why).what()).size();
-  const std::size_t room = kLineWidth > frame ? kLineWidth - frame : 0;
+  const std::size_t room = kMessageWidth > frame ? kMessageWidth - frame : 0;
   return "create temporary " + name.substr(0, room) + "..." + why;
 }
 

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "base/runtime_error.hpp"
-#include "files/file_faults.hpp"
 #include "files/temporaries.hpp"
 #include "files/text_file.hpp"
 #include "job/configuration.hpp"
 #include "support/child_process.hpp"
 #include "support/error_of.hpp"
 #include "support/fifo_maker.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -327,16 +327,18 @@ TEST(Temporary, AFolderThatCannotTakeItNamesTheTemporaryAndWhy) {
   TempDir dir;
   dir.write("korval.cfg", "old");
   const FileOperation open = FileOperation::kOpen;
-  FileFaults faults(1, EACCES, ".tmp", &open);
+  FileFaults faults(1, kAccessDenied, ".tmp", &open);
   TextFile file(dir.file("korval.cfg"));
   const RuntimeError error = ErrorOf([&] { file.openReplace(); });
   EXPECT_EQ(error.code(), kAccessDenied);
   const std::string line = RuntimeErrorLine(error);
   EXPECT_LE(line.size(), 79u) << line;
   EXPECT_EQ(line.rfind("Runtime error 5 at create temporary ", 0), 0u) << line;
-  const std::string why = std::string(" (") + std::strerror(EACCES) + ").";
+  const std::string why = std::string(" (") + kInjectedReason + ").";
   EXPECT_EQ(line.compare(line.size() - why.size(), why.size(), why), 0) << line;
-  EXPECT_NE(line.find("korval.cfg.regstep-"), std::string::npos) << line;
+  // The start of the temporary's name, which tells its target, as the
+  // reason leaves room for it.
+  EXPECT_NE(line.find("create temporary korval.c"), std::string::npos) << line;
   EXPECT_EQ(dir.read("korval.cfg"), "old");
 }
 

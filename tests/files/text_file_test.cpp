@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "base/runtime_error.hpp"
-#include "files/file_faults.hpp"
 #include "support/error_of.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -226,7 +226,7 @@ TEST(TextFileWrite, DiskFullIs101) {
   TextFile file(dir.file("work.fil"));
   file.openWrite();
   const FileOperation write = FileOperation::kWrite;
-  FileFaults faults(1, ENOSPC, "work.fil", &write);
+  FileFaults faults(1, kDiskWriteError, "work.fil", &write);
   const RuntimeError error = ErrorOf([&] {
     file.writeLine(std::string(100, 'x'));
     file.close();
