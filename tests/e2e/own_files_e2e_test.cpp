@@ -606,9 +606,9 @@ TEST(Rewrite, ACorrectionKeepsTheLinesAfterTheEndRecord) {
 // only); unmounted when the test ends.
 class SmallDisk {
  public:
-  explicit SmallDisk(const std::string& path) : path_(path) {
+  explicit SmallDisk(const std::string& path, const std::string& size = "64k") : path_(path) {
     if (::mkdir(path.c_str(), 0755) != 0) return;
-    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+    mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
   }
   ~SmallDisk() {
     if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
@@ -620,7 +620,7 @@ class SmallDisk {
   void fill(const std::string& filler, std::size_t room) const {
     std::ofstream out(path_ + "/" + filler, std::ios::binary);
     const std::string block(1024, 'f');
-    for (int i = 0; i < 1024 && out; ++i) out.write(block.data(), block.size());
+    for (int i = 0; i < 65536 && out; ++i) out.write(block.data(), block.size());
     out.close();
     // What could not be written was dropped; the rest of the room is made
     // again by shortening the filler.
@@ -657,6 +657,89 @@ TEST(FullDisk, LeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(run.status, 101) << run.out;
   EXPECT_EQ(dir.read("disk/spare.dat"), old);
   for (const auto& entry : std::filesystem::directory_iterator(dir.file("disk"))) {
+    EXPECT_EQ(entry.path().filename().string().find(".regstep-"), std::string::npos)
+        << entry.path();
+  }
+}
+
+// ---- results files -----------------------------------------------------------
+
+// A run of simple regression on the preset file (1 on 2), ended there.
+const char kOneRun[] = "12ynnn12\r1 2\r3\r";
+const std::string kRunData = Crlf({"1 2.1", "2 3.9", "3 6.2", "4 7.8", "5 10.1", "-2 0"});
+
+struct PlantedResult {
+  const char* name;
+  const char* planted;  // the results name taken before the session
+  std::function<bool(const TempDir&, const std::string&)> lay;
+};
+
+class PlantedResultsName : public ::testing::TestWithParam<PlantedResult> {};
+
+// A results name that is a link, a dangling link, a hard link or a FIFO is
+// not the program's own: the session neither writes through it nor waits
+// on it; the file it leads to keeps its bytes and it stays what it was.
+TEST_P(PlantedResultsName, IsNeverWrittenThroughNorWaitedOn) {
+  const PlantedResult& c = GetParam();
+  TempDir dir;
+  test::PrepareFolder(dir, kRunData);
+  ASSERT_EQ(::mkdir(dir.file("out").c_str(), 0755), 0);
+  const std::string models = dir.read("model.dat");
+  const std::string path = dir.file(std::string("out/") + c.planted);
+  ASSERT_TRUE(c.lay(dir, path));
+  struct stat before {};
+  ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+  const PipedRun run = RunPiped(dir.path(), kOneRun, {"--results", "out"});
+  EXPECT_NE(run.status, -SIGKILL) << "the session hung";
+  EXPECT_EQ(dir.read("model.dat"), models);
+  EXPECT_EQ(dir.read("spare.dat"), kRunData);
+  EXPECT_FALSE(dir.exists("elsewhere"));
+  struct stat after {};
+  ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+  EXPECT_EQ((after.st_mode & S_IFMT), (before.st_mode & S_IFMT));
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  // The run's other results are written all the same.
+  EXPECT_TRUE(dir.exists("out/run-001-coefficients.csv") ||
+              std::string(c.planted) == "run-001-coefficients.csv");
+}
+
+const PlantedResult kPlantedResults[] = {
+    {"LinkToModelDat", "run-001-steps.csv",
+     [](const TempDir&, const std::string& path) { return LinkTo("../model.dat", path); }},
+    {"DanglingLink", "index.html",
+     [](const TempDir&, const std::string& path) { return LinkTo("../elsewhere", path); }},
+    {"HardLinkToSpareDat", "run-001.svg",
+     [](const TempDir& dir, const std::string& path) {
+       return ::link(dir.file("spare.dat").c_str(), path.c_str()) == 0;
+     }},
+    {"Fifo", "run-001.svg",
+     [](const TempDir&, const std::string& path) { return test::MakeFifo(path); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, PlantedResultsName, ::testing::ValuesIn(kPlantedResults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The results folder on a disk that fills after the first run: the second
+// run's files cannot be written, and index.html stays the first run's,
+// whole, with no temporary left beside it.
+TEST(FullDisk, KeepsTheLastWholeIndexOfTheResults) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a small file system";
+  TempDir dir;
+  test::PrepareFolder(dir, kRunData);
+  SmallDisk disk(dir.file("out"), "4m");
+  if (!disk.mounted()) GTEST_SKIP() << "this host allows no tmpfs mount here";
+  Started run(dir.path(), {REGSTEP_BINARY, "--results", "out"});
+  run.send("12ynnn12\r1 2\r");
+  ASSERT_TRUE(Started::WaitFor([&] { return dir.exists("out/index.html"); })) << run.out();
+  ASSERT_TRUE(run.waitForOutput("Enter:")) << run.out();
+  const std::string first = dir.read("out/index.html");
+  disk.fill("filler", 0);
+  run.send("2\r3\r");
+  run.closeKeys();
+  EXPECT_EQ(run.waitForExit(), 0) << run.out();
+  EXPECT_EQ(dir.read("out/index.html"), first);
+  EXPECT_NE(first.find("</html>"), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("out"))) {
     EXPECT_EQ(entry.path().filename().string().find(".regstep-"), std::string::npos)
         << entry.path();
   }
