@@ -2,6 +2,7 @@
 // when the run's output is complete.
 #include "results/results_recorder.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "base/message_width.hpp"
 #include "base/runtime_error.hpp"
 #include "files/text_file.hpp"
+#include "model/model_names.hpp"
 #include "results/csv_files.hpp"
 #include "results/run_picture.hpp"
 #include "results/step_figures.hpp"
@@ -108,6 +110,10 @@ void ResultsRecorder::observationKept(int record, const ModelRecord& model, int 
   data_.add(record, model);
 }
 
+void ResultsRecorder::useValueNames(std::vector<std::string> positionNames) {
+  positionNames_ = std::move(positionNames);
+}
+
 void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   run_ = RunResults{};
   run_.number = runs() + 1;
@@ -116,6 +122,11 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   run_.nv = cards.NV;
   final_ = FittedData::Fit{};
   fullestMeanSquare_ = data_.n() == n ? FullestMeanSquare(data_) : 0.0;
+  if (!positionNames_.empty()) {
+    const ModelVariableNames names = NameModelVariables(cards, positionNames_);
+    run_.names.assign(names.begin(),
+                      names.begin() + std::clamp<int>(cards.NV, 0, kMaxModelVariables));
+  }
 }
 
 void ResultsRecorder::stepReported(const StepRecord& record) {

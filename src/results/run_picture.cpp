@@ -533,8 +533,8 @@ void LeveragePlot(Canvas& c, const RunResults& run) {
 }
 
 // "+X3" after an entry, "-X5" after a deletion.
-std::string StepName(const StepRecord& s) {
-  return (s.lastAction != 0 ? "+" : "-") + VariableLabel(s.k);
+std::string StepName(const RunResults& run, const StepRecord& s) {
+  return (s.lastAction != 0 ? "+" : "-") + VariableLabel(run.names, s.k);
 }
 
 // The steps axis: whole step numbers, one either side of a single step.
@@ -588,7 +588,7 @@ void StepPlot(Canvas& c, const RunResults& run, bool rSquared) {
   c.svg += "</g>\n";
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!Finite(steps[i], values[i])) continue;
-    c.label(f.px(steps[i]), f.py(values[i]), StepName(run.steps[i]), AreaOf(f),
+    c.label(f.px(steps[i]), f.py(values[i]), StepName(run, run.steps[i]), AreaOf(f),
             " class=\"step-label\" data-for=\"" + spec.name + "-" +
                 std::to_string(run.steps[i].stepNumber) + "\"");
   }

@@ -82,6 +82,21 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
       {{"--results"}, "--results needs DIR"},
       {{"--init", "--results"}, "--results needs DIR"},
       {{"--bogus=1"}, "unknown option '--bogus'"},
+      {{"--import"}, "--import needs FILE"},
+      {{"--export", "spare.dat"}, "--export needs FILE.csv"},
+      {{"--export"}, "--export needs DATAFILE"},
+      {{"--to", "a.dat"}, "--to goes with --import"},
+      {{"--drop-incomplete"}, "--drop-incomplete goes with --import"},
+      {{"--force"}, "--force goes with --import or --export"},
+      {{"--values", "3"}, "--values goes with --export"},
+      {{"--export", "a.dat", "a.csv", "--values", "51"}, "--values takes a count of 1 to 50"},
+      {{"--export", "a.dat", "a.csv", "--values=0"}, "--values takes a count of 1 to 50"},
+      {{"--export", "a.dat", "a.csv", "--values", "3x"}, "--values takes a count of 1 to 50"},
+      {{"--import", "a.csv", "--export", "a.dat", "b.csv"}, "one at a time"},
+      {{"--init", "--import", "a.csv"}, "one at a time"},
+      {{"--import", "a.csv", "--results", "out"}, "--results goes with a session alone"},
+      {{"--export", "a.dat", "a.csv", "--export", "b.dat", "b.csv"}, "--export is given once"},
+      {{"--import", "a.csv", "--drop-incomplete=yes"}, "--drop-incomplete takes no value"},
       {{"--" + longWord}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxx...'"},
       {{longWord}, "unexpected argument 'xxxxxxxxxxxxxxxxxxxxxxxx...'"},
       // 24 characters are quoted whole, 25 cut to 24 and marked so.
@@ -106,11 +121,38 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
   }
 }
 
+TEST(CommandLine, ImportAndExportTakeTheirFilesAndSwitches) {
+  const CommandLine import =
+      ParseCommandLine({"--import", "my data.csv", "--to=a.dat", "--drop-incomplete", "--force"});
+  EXPECT_EQ(import.error, std::nullopt);
+  EXPECT_EQ(import.import, "my data.csv");
+  EXPECT_EQ(import.importTo, "a.dat");
+  EXPECT_TRUE(import.dropIncomplete);
+  EXPECT_TRUE(import.force);
+  EXPECT_TRUE(import.exportFiles.empty());
+
+  const CommandLine plain = ParseCommandLine({"--import=b.csv"});
+  EXPECT_EQ(plain.error, std::nullopt);
+  EXPECT_EQ(plain.import, "b.csv");
+  EXPECT_FALSE(plain.importTo || plain.dropIncomplete || plain.force);
+
+  const CommandLine exported =
+      ParseCommandLine({"--values", "7", "--export=spare.dat", "out.csv", "--force"});
+  EXPECT_EQ(exported.error, std::nullopt);
+  EXPECT_EQ(exported.exportFiles, (std::vector<std::string>{"spare.dat", "out.csv"}));
+  EXPECT_EQ(exported.exportValues, 7);
+  EXPECT_TRUE(exported.force);
+  EXPECT_FALSE(exported.import);
+  EXPECT_EQ(ParseCommandLine({"--export", "a.dat", "b.csv"}).exportValues, 0);
+}
+
 TEST(CommandLine, HelpListsEveryOptionAndTheInstalledFiles) {
   const std::string help = HelpText();
-  for (const char* needed : {"Usage: regstep", "--init", "--results DIR", "--help", "--version",
-                             "korval.cfg", "spare.dat", "loads.dat", "model.dat", "LPT1",
-                             "User guide: ", "Demo folder: ", "man regstep"}) {
+  for (const char* needed :
+       {"Usage: regstep", "--init", "--results DIR", "--help", "--version", "--import FILE",
+        "--to DATAFILE", "--drop-incomplete", "--force", "--export DATAFILE FILE.csv", "--values N",
+        "korval.cfg", "spare.dat", "loads.dat", "model.dat", "LPT1",
+        "User guide: ", "Demo folder: ", "man regstep"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
   ASSERT_FALSE(help.empty());
