@@ -680,6 +680,19 @@ TEST_P(MadePicture, ShowsTheRunsFiguresAsAPersonSeesThem) {
   ExpectPicture(dir.file("run.svg"), m.want);
 }
 
+// With records deleted from the data (every other one here), marks and
+// labels name the record in the data file, not the row of the table.
+TEST(MadePictureOfKeptRecords, NamesTheRecordsInTheDataFile) {
+  Made m = MadeRun(MadeRows(kMadeCases[0]), kMadeCases[0].actions, false);
+  for (size_t k = 0; k < m.run.residuals.size(); ++k) {
+    m.run.residuals[k].record = 2 * static_cast<int>(k + 1);
+    m.want.observations[k].record = 2 * static_cast<int>(k + 1);
+  }
+  TempDir dir;
+  dir.write("run.svg", RunPicture(m.run));
+  ExpectPicture(dir.file("run.svg"), m.want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Made, MadePicture, ::testing::ValuesIn(kMadeCases),
                          [](const ::testing::TestParamInfo<MadeCase>& info) {
                            return std::string(info.param.name);
