@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "app/command_line.hpp"
 #include "app/program.hpp"
@@ -58,7 +59,11 @@ std::optional<int> RunCommand(const regstep::CommandLine& line,
     return regstep::kBadCommandLineStatus;
   }
   if (line.help) {
-    std::cout << regstep::HelpText(regstep::PlacesOfInstall(regstep::ProgramFile()));
+    // A Windows program is unpacked from its zip with the guide and the demo
+    // beside it; a POSIX one is installed under a prefix.
+    const std::string program = regstep::ProgramFile();
+    std::cout << regstep::HelpText(regstep::kWindowsHost ? regstep::PlacesBesideProgram(program)
+                                                         : regstep::PlacesOfInstall(program));
     return 0;
   }
   if (line.version) {
@@ -82,7 +87,9 @@ std::optional<int> RunCommand(const regstep::CommandLine& line,
 int main(int argc, char** argv) {
   if (const int status = regstep::SecureStandardDescriptors(); status != 0) return status;
   try {
-    const auto line = regstep::ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+    const auto line = regstep::ParseCommandLine(
+        {argv + (argc > 0 ? 1 : 0), argv + argc},
+        regstep::kWindowsHost ? regstep::HostStyle::kWindows : regstep::HostStyle::kPosix);
     // The program works in the current directory: the empty folder, so
     // every name goes to the host as it stands.
     const regstep::ProgramFolder here;

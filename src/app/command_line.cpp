@@ -2,6 +2,7 @@
 // made from the same table, so an option cannot be read without being listed.
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/message_width.hpp"
@@ -27,6 +28,19 @@ constexpr OptionRule kOptions[] = {
      [](CommandLine& line, const std::string&) { line.version = true; }},
 };
 
+// The other spellings of --help that users reach for first.
+constexpr std::string_view kHelpName = "--help";
+constexpr std::string_view kShortHelp = "-h";
+constexpr std::string_view kWindowsHelp = "/?";
+// What ends the options: every argument after it is an operand.
+constexpr std::string_view kEndOfOptions = "--";
+
+std::string_view OptionNameOf(std::string_view argument, HostStyle style) {
+  if (argument == kShortHelp) return kHelpName;
+  if (style == HostStyle::kWindows && argument == kWindowsHelp) return kHelpName;
+  return argument;
+}
+
 const OptionRule* FindOption(std::string_view name) {
   for (const OptionRule& rule : kOptions)
     if (rule.name == name) return &rule;
@@ -51,11 +65,18 @@ std::string ErrorLine(const std::string& what) {
 }
 
 // The line's meaning, or the reason it has none (in error).
-CommandLine ReadArguments(const std::vector<std::string>& arguments, Refusal& error) {
+CommandLine ReadArguments(const std::vector<std::string>& arguments, HostStyle style,
+                          Refusal& error) {
   CommandLine line;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument.size() < 2 || argument[0] != '-') {
+    if (!optionsEnded && arguments[i] == kEndOfOptions) {
+      optionsEnded = true;
+      continue;
+    }
+    const std::string argument(optionsEnded ? std::string_view(arguments[i])
+                                            : OptionNameOf(arguments[i], style));
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
       error = ErrorLine("unexpected argument " + Quoted(argument));
       return line;
     }
@@ -87,9 +108,9 @@ CommandLine ReadArguments(const std::vector<std::string>& arguments, Refusal& er
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, HostStyle style) {
   Refusal error;
-  CommandLine line = ReadArguments(arguments, error);
+  CommandLine line = ReadArguments(arguments, style, error);
   if (!error) return line;
   // A line that cannot be read asks for nothing.
   CommandLine refused;
@@ -112,6 +133,14 @@ InstalledPlaces PlacesOfInstall(const std::string& programFile) {
   return {REGSTEP_GUIDE_PATH, REGSTEP_DEMO_PATH};
 }
 
+InstalledPlaces PlacesBesideProgram(const std::string& programFile) {
+  std::string folder = programFile.substr(0, programFile.rfind('/') + 1);
+  for (char& ch : folder) {
+    if (ch == '/') ch = '\\';
+  }
+  return {folder + "user-guide.txt", folder + "demo", HostStyle::kWindows};
+}
+
 namespace {
 
 // A label and an installed path on one line while they fit kMessageWidth; a
@@ -124,6 +153,7 @@ std::string PlaceLine(const std::string& label, const std::string& path) {
 }  // namespace
 
 std::string HelpText(const InstalledPlaces& places) {
+  const bool windows = places.style == HostStyle::kWindows;
   std::string text =
       "Usage: regstep [OPTION]\n"
       "\n"
@@ -132,30 +162,46 @@ std::string HelpText(const InstalledPlaces& places) {
       "  korval.cfg  the configuration: data and work folders, colours\n"
       "  spare.dat   the observations, closed by the end record -2 0\n"
       "  loads.dat   the transformed records of the last run\n"
-      "  model.dat   the stored models (a line 0 alone: none stored)\n"
-      "  LPT1        the printer copy, appended to\n"
+      "  model.dat   the stored models (a line 0 alone: none stored)\n";
+  text += windows ? "  printer.txt the printer copy, appended to (LPT1 when the system has one)\n"
+                  : "  LPT1        the printer copy, appended to\n";
+  text +=
       "Keys piped in (regstep < keys.txt) run a whole session as plain text.\n"
       "\n"
       "Options:\n";
-  constexpr std::size_t kHelpColumn = 16;
+  // The options' names, the other spellings of --help before it, in a
+  // column wide enough for the widest.
+  std::vector<std::string> lefts;
+  std::size_t helpColumn = 16;
   for (const OptionRule& rule : kOptions) {
-    std::string left = "  " + std::string(rule.name);
+    std::string left = "  ";
+    if (rule.name == kHelpName) {
+      if (windows) left += std::string(kWindowsHelp) + ", ";
+      left += std::string(kShortHelp) + ", ";
+    }
+    left += std::string(rule.name);
     if (!rule.valueName.empty()) left += " " + std::string(rule.valueName);
-    left.resize(kHelpColumn > left.size() + 1 ? kHelpColumn : left.size() + 1, ' ');
-    text += left + std::string(rule.help) + "\n";
+    helpColumn = std::max(helpColumn, left.size() + 1);
+    lefts.push_back(left);
   }
-  text += "\n" + PlaceLine("User guide:  ", places.guide) +
-          PlaceLine("Demo folder: ", places.demo) +
-          "Manual page: man regstep\n"
-          "\n"
-          "To begin, copy the demo folder to a folder of your own and start regstep\n"
-          "there, or run regstep --init in an empty folder to make a working folder\n"
-          "with no data yet.\n";
+  for (std::size_t i = 0; i < lefts.size(); ++i) {
+    lefts[i].resize(helpColumn, ' ');
+    text += lefts[i] + std::string(kOptions[i].help) + "\n";
+  }
+  text += "\n" + PlaceLine("User guide:  ", places.guide) + PlaceLine("Demo folder: ", places.demo);
+  if (!windows) text += "Manual page: man regstep\n";
+  text +=
+      "\n"
+      "To begin, copy the demo folder to a folder of your own and start regstep\n"
+      "there, or run regstep --init in an empty folder to make a working folder\n"
+      "with no data yet.\n";
   return text;
 }
 
 std::string VersionText() {
-  return "regstep " REGSTEP_VERSION "\n";
+  return "regstep " REGSTEP_VERSION
+         "\n"
+         "Copyright (c) the regstep authors. MIT License, with NO WARRANTY.\n";
 }
 
 }  // namespace regstep

@@ -26,19 +26,30 @@ struct CommandLine {
   Refusal error;  // nothing when the line was read; else the line to show
 };
 
+// The host's own spellings: Windows users ask for help with "/?", find the
+// guide and demo beside the program and get the printer copy in
+// printer.txt.
+enum class HostStyle { kPosix, kWindows };
+
 // Reads the arguments after the program name. An option with a value takes
-// it as "--name VALUE" or "--name=VALUE".
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// it as "--name VALUE" or "--name=VALUE"; "-h" is "--help" (and "/?" on
+// Windows); "--" ends the options.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                             HostStyle style = HostStyle::kPosix);
 
 // Where the user guide and the demo folder of an installed program are.
 struct InstalledPlaces {
   std::string guide;
   std::string demo;
+  HostStyle style = HostStyle::kPosix;
 };
 // For a program file PREFIX/bin/regstep: below PREFIX, so that a tree
 // installed with any prefix names its own files. For any other (unknown,
 // or a build folder): the places under the prefix the build was set up for.
 InstalledPlaces PlacesOfInstall(const std::string& programFile);
+// For a Windows program file (unpacked from its zip): the guide and the
+// demo folder beside it, named with "\".
+InstalledPlaces PlacesBesideProgram(const std::string& programFile);
 
 // The text of --help and of --version, each line ending in "\n".
 std::string HelpText(const InstalledPlaces& places = PlacesOfInstall({}));

@@ -48,6 +48,15 @@ int RunProgram(ProgramHost host) {
     WriteErrorLine(console, error);
     status = error.code();
   }
+  // A window that closes with the program would take the message with it.
+  if (status != 0 && host.terminal.windowClosesAtExit()) {
+    console.writeLine(kPressAnyKey);
+    try {
+      console.readKey();
+    } catch (const RuntimeError&) {
+      // No key can come: the message has been shown, the status stands.
+    }
+  }
   // The job's files are closed here. End of Job has closed them already with
   // every close checked; after a run-time error a close is quiet (it cannot
   // change the report), so this never throws.

@@ -41,6 +41,8 @@ struct ProgramHost {
   ProgramFolder folder;
 };
 
+// After the message that ends the program, in a window that closes with it.
+constexpr const char* kPressAnyKey = "Press any key";
 // The line after the run-time error of a missing korval.cfg.
 constexpr const char* kMakeConfigurationAdvice =
     "There is no korval.cfg here; regstep --init makes a working folder.";

@@ -18,6 +18,21 @@ bool IsBackspace(int key) {
   return key == kKeyBackspace || key == kKeyDelete;
 }
 
+// The bytes of the last character of a typed line: one, or the whole UTF-8
+// sequence that ends the line when its keys are UTF-8. A lone or broken
+// sequence is taken a byte at a time, as it was echoed.
+std::size_t LastCharacterSize(const std::string& line, bool utf8) {
+  if (!utf8) return 1;
+  constexpr std::size_t kLongestSequence = 4;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+  std::size_t start = line.size() - 1;
+  while (start > 0 && line.size() - start < kLongestSequence && (byte(start) & 0xC0) == 0x80)
+    --start;
+  const unsigned char lead = byte(start);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return lead >= 0xC0 && lead < 0xF8 && length == line.size() - start ? length : 1;
+}
+
 char UpperCase(char ch) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
@@ -266,8 +281,10 @@ std::string Console::readTypedLine() {
     }
     if (IsBackspace(key)) {
       if (!line.empty()) {
-        line.pop_back();
-        eraseLastEcho();
+        for (std::size_t n = LastCharacterSize(line, terminal_.keysAreUtf8()); n > 0; --n) {
+          line.pop_back();
+          eraseLastEcho();
+        }
       }
       continue;
     }

@@ -39,6 +39,15 @@ class Terminal {
   // only reads them, and Console::show drops them afterwards, so each
   // reaches the display once.
   virtual void show(const Screen& screen) = 0;
+  // True when a character beyond ASCII comes as the several keys of its
+  // UTF-8 bytes (a POSIX terminal, a key script there), so that Backspace
+  // erases them together; false when every key is one character (a code
+  // page byte, as a Windows console gives).
+  virtual bool keysAreUtf8() const { return false; }
+  // True when the window the screen is shown in closes as the program ends
+  // (a Windows console of its own, opened by a double click): a last
+  // message is then followed by a wait for a key, or it could not be read.
+  virtual bool windowClosesAtExit() const { return false; }
 };
 
 class Clock {

@@ -3,14 +3,17 @@
 //
 // The new file is written beside the old one and renamed over it only when
 // the entry is complete, so a typing slip that ends the program (a word where
-// a number belongs) leaves the old observations whole.
+// a number belongs) leaves the old observations whole; the old file is then
+// kept as "<name>.bak".
 #include "data/keyboard_entry.hpp"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/observation_file.hpp"
+#include "files/file_host.hpp"
 #include "numbers/number_text.hpp"
 
 namespace regstep {
@@ -73,6 +76,29 @@ void ReadTypedRecord(Console& console, int n, RecordValues& values) {
   }
 }
 
+// The file an entry replaces is kept as "<name>.bak", one generation, so
+// keys typed into the wrong window do not cost the observations for good.
+// The copy is made byte for byte and put in place the safe way too, before
+// the file itself is replaced: at every moment both names hold a whole file.
+void KeepBackup(const ProgramFolder& folder, const std::string& name) {
+  file_host::FileStatus status;
+  if (file_host::StatusOf(folder.hostPathOf(name), status) != 0 ||
+      status.kind == file_host::FileKind::kMissing)
+    return;
+  TextFile old(folder, name);
+  old.openReadRecords();
+  TextFile backup(folder, name + ".bak");
+  backup.openReplace();
+  char block[16384];
+  for (;;) {
+    const std::size_t got = old.readBytes(block, sizeof block);
+    backup.write(std::string_view(block, got));
+    if (got < sizeof block) break;
+  }
+  old.close();
+  backup.commit();
+}
+
 }  // namespace
 
 void KeyboardEntry(Console& console, JobFiles& files) {
@@ -98,6 +124,7 @@ void KeyboardEntry(Console& console, JobFiles& files) {
   // to replace a file that is still open (Windows does). The job opens the
   // new file for its run after the entry.
   files.observationFile.close();
+  KeepBackup(files.folder, files.presetObservationFileName);
   output.commit();
 }
 

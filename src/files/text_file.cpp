@@ -102,6 +102,12 @@ void TextFile::openRead() {
   }
   file_ = file;
   writing_ = false;
+  atTextStart_ = true;
+}
+
+void TextFile::openReadRecords() {
+  openRead();
+  atTextStart_ = false;
 }
 
 void TextFile::openWrite() {
@@ -240,6 +246,15 @@ bool TextFile::fillReadBuffer() {
   readPos_ = 0;
   readEnd_ = got;
   if (got == 0 && error != 0) fail(error, "read");
+  // An editor's UTF-8 byte-order mark (Notepad writes one) is no part of the
+  // text: read as a token it would make the first number invalid.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (std::exchange(atTextStart_, false) &&
+      std::string_view(readBuffer_.data(), got).substr(0, kByteOrderMark.size()) ==
+          kByteOrderMark) {
+    readPos_ = kByteOrderMark.size();
+    return got > readPos_ || fillReadBuffer();
+  }
   return got > 0;
 }
 
@@ -260,6 +275,8 @@ int TextFile::get() {
 
 std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
   requireOpen(false, "read");
+  // The text's first block passes over a byte-order mark there.
+  if (atTextStart_ && count > 0 && !fillReadBuffer()) return 0;
   // Bytes already in the read buffer come first.
   const std::size_t buffered = std::min(count, readEnd_ - readPos_);
   if (buffered > 0) std::memcpy(buffer, readBuffer_.data() + readPos_, buffered);

@@ -43,10 +43,14 @@ class TextFile : public CharSource {
   const std::string& name() const { return name_; }
   bool isOpen() const { return file_ != nullptr; }
 
-  // Opens (or reopens) for reading from the start. Missing file: 2, missing
+  // Opens (or reopens) for reading from the start; a UTF-8 byte-order mark
+  // at the start of the text is passed over. Missing file: 2, missing
   // directory: 3, anything but a regular file (a folder, a device, a FIFO):
   // 5. A name holding a character below 32, for every open: 3.
   void openRead();
+  // The same for a file of fixed-size records (korval.cfg): its first bytes
+  // are data, whatever they are.
+  void openReadRecords();
   // Creates the file or empties it, for writing.
   void openWrite();
   // Writes a new file beside the target ("<target>.regstep-<pid>.tmp", with
@@ -71,7 +75,8 @@ class TextFile : public CharSource {
   int16_t readInteger();
   void skipLine();
   std::string readLine();
-  // Raw bytes for a file of fixed-size records (code 26 is data there):
+  // Raw bytes, for a file of fixed-size records (code 26 is data there)
+  // or the whole text:
   // up to count bytes, fewer only at the end of the file.
   std::size_t readBytes(char* buffer, std::size_t count);
 
@@ -106,6 +111,9 @@ class TextFile : public CharSource {
   std::string targetPath_;  // host path the replacement is renamed to
   file_host::HostFile* file_ = nullptr;
   bool writing_ = false;
+  // Opened for reading and nothing read yet: the text's first block may
+  // start with a byte-order mark.
+  bool atTextStart_ = false;
   std::vector<char> readBuffer_;  // bytes read from the host, [readPos_, readEnd_) not yet taken
   std::size_t readPos_ = 0;
   std::size_t readEnd_ = 0;

@@ -53,7 +53,8 @@ ConfigRecord RecordFromByte(uint8_t value) {
 bool ColoursReadable(const Configuration& c) {
   return c.foreground <= kHighestTextColour && c.highlight <= kHighestTextColour &&
          c.background <= kHighestBackground && c.foreground != c.background &&
-         c.highlight != c.background;
+         c.highlight != c.background && c.foreground != kScreenColour &&
+         c.highlight != kScreenColour;
 }
 
 bool ReplaceUnreadableColours(Configuration& configuration) {
@@ -68,7 +69,7 @@ bool ReplaceUnreadableColours(Configuration& configuration) {
 Configuration LoadConfiguration(const ProgramFolder& folder, const std::string& fileName) {
   TextFile file(folder, fileName);
   try {
-    file.openRead();
+    file.openReadRecords();
   } catch (const RuntimeError& error) {
     if (error.code() != kFileNotFound) throw;
     throw MissingConfiguration(error.code(), error.where());

@@ -32,9 +32,12 @@ struct Configuration {
 
 // Colours a screen shows readably: text and highlight colours 0..15, a
 // background 0..7, and neither the text nor the highlight colour the same as
-// the background.
+// the background, nor black: the menus, the reports and the title are drawn
+// on the screen's own black whatever the background configured (which only
+// the design dialogue uses).
 constexpr int kHighestTextColour = 15;
 constexpr int kHighestBackground = 7;
+constexpr int kScreenColour = 0;
 bool ColoursReadable(const Configuration& configuration);
 // Puts the default colours in place of colours that are not readable (a
 // korval.cfg written by an earlier version or by hand); true when it did.

@@ -66,7 +66,8 @@ uint8_t AskColour(Console& console, const char* prompt, uint8_t current, int hig
 // Text in the colour of its background cannot be read: the pair of text and
 // background colours is asked again until they differ, and so is the
 // highlight colour, which the title and the design dialogue write on the
-// background.
+// background. Neither may be black, the colour of the screen the menus, the
+// reports and the title are drawn on.
 void AskColours(Console& console, Configuration& configuration) {
   console.clearWindow();
   console.writeLine("Color codes:");
@@ -79,18 +80,29 @@ void AskColours(Console& console, Configuration& configuration) {
                                          configuration.foreground, kHighestTextColour);
     configuration.background = AskColour(console, "Select background color (range 0-7) : [",
                                          configuration.background, kHighestBackground);
-    if (configuration.foreground != configuration.background) break;
-    const std::string colour = std::to_string(configuration.foreground);
-    console.writeLine(" Text in colour " + colour + " on background " + colour +
-                      " cannot be read. Type both again.");
+    if (configuration.foreground == configuration.background) {
+      const std::string colour = std::to_string(configuration.foreground);
+      console.writeLine(" Text in colour " + colour + " on background " + colour +
+                        " cannot be read. Type both again.");
+    } else if (configuration.foreground == kScreenColour) {
+      console.writeLine(" Text in colour 0 on black cannot be read. Type both again.");
+    } else {
+      break;
+    }
   }
   for (;;) {
     configuration.highlight = AskColour(console, "Select color for highlights (range 0-15) : [",
                                         configuration.highlight, kHighestTextColour);
-    if (configuration.highlight != configuration.background) break;
-    const std::string colour = std::to_string(configuration.highlight);
-    console.writeLine(" Highlights in colour " + colour + " on background " + colour +
-                      " cannot be read." + kTypeAnswerAgain);
+    if (configuration.highlight == configuration.background) {
+      const std::string colour = std::to_string(configuration.highlight);
+      console.writeLine(" Highlights in colour " + colour + " on background " + colour +
+                        " cannot be read." + kTypeAnswerAgain);
+    } else if (configuration.highlight == kScreenColour) {
+      console.writeLine(std::string(" Highlights in colour 0 on black cannot be read.") +
+                        kTypeAnswerAgain);
+    } else {
+      break;
+    }
   }
 }
 

@@ -15,9 +15,11 @@ namespace regstep {
 #ifdef _WIN32
 using HostTerminal = WindowsConsole;
 using HostPrinter = WindowsPrinter;
+constexpr bool kWindowsHost = true;
 #else
 using HostTerminal = PosixTerminal;
 using HostPrinter = PrinterFile;
+constexpr bool kWindowsHost = false;
 #endif
 
 }  // namespace regstep

@@ -1,10 +1,58 @@
-// Axes and normal scores of the plots.
+// Axes, tick labels and normal quantiles of the plots.
 #include "results/plot_axes.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "results/results_text.hpp"
+#include "results/text_width.hpp"
+
 namespace regstep {
+namespace {
+
+// floor(log10(|x|)) for x != 0, with a margin for values a rounding step
+// below a power of ten (0.99999999999 is taken as 1).
+int DecimalExponent(double x) {
+  return static_cast<int>(std::floor(std::log10(std::fabs(x)) + 1e-9));
+}
+
+double PowerOfTen(int exponent) {
+  return std::pow(10.0, exponent);
+}
+
+// Fixed-point text of value with the given decimals; "-0.0" becomes "0.0".
+std::string Fixed(double value, int decimals) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                    std::max(0, decimals));
+  std::string text(buffer, result.ptr);
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+// The offset and power that keep the labels of lo..hi (ticks `step` apart)
+// within kMaxLabelDigits significant digits.
+void ChooseLabelForm(Axis& axis) {
+  axis.offset = 0;
+  axis.power = 0;
+  const int stepDigit = DecimalExponent(axis.step);
+  const double magnitude = std::max(std::fabs(axis.lo), std::fabs(axis.hi));
+  if (DecimalExponent(magnitude) - stepDigit + 1 > kMaxLabelDigits) {
+    // The offset: the middle of the axis rounded to the power of ten above
+    // its span, so that the labels need only the digits of the span.
+    // A negative power of ten is not exact: divide by its exact inverse.
+    const int unit = DecimalExponent(axis.hi - axis.lo) + 1;
+    const double middle = (axis.lo + axis.hi) / 2;
+    axis.offset = unit >= 0 ? std::round(middle / PowerOfTen(unit)) * PowerOfTen(unit)
+                            : std::round(middle * PowerOfTen(-unit)) / PowerOfTen(-unit);
+  }
+  const double relative =
+      std::max(std::fabs(axis.lo - axis.offset), std::fabs(axis.hi - axis.offset));
+  if (relative > 0 && (relative >= 1e6 || relative < 1e-3)) axis.power = DecimalExponent(relative);
+}
+
+}  // namespace
 
 std::vector<double> Axis::ticks() const {
   std::vector<double> values;
@@ -22,7 +70,7 @@ Axis NiceAxis(double min, double max, int ticks) {
   // The step: 1, 2 or 5 times a power of ten, the first that gives at most
   // `ticks` intervals.
   const double rough = (max - min) / ticks;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  const double power = PowerOfTen(static_cast<int>(std::floor(std::log10(rough))));
   double step = power * 10;
   for (double factor : {1.0, 2.0, 5.0, 10.0}) {
     if (factor * power >= rough) {
@@ -35,28 +83,51 @@ Axis NiceAxis(double min, double max, int ticks) {
   axis.lo = std::floor(min / step) * step;
   axis.hi = std::ceil(max / step) * step;
   if (axis.hi <= axis.lo) axis.hi = axis.lo + step;
+  ChooseLabelForm(axis);
+  return axis;
+}
+
+Axis FittedAxis(double min, double max, double length, bool horizontal, double size) {
+  constexpr double kGap = 8;
+  Axis axis;
+  for (int intervals = 6; intervals >= 1; --intervals) {
+    axis = NiceAxis(min, max, intervals);
+    const std::vector<double> ticks = axis.ticks();
+    if (ticks.size() < 2) return axis;
+    const double spacing = length / static_cast<double>(ticks.size() - 1);
+    bool apart = true;
+    for (size_t i = 0; apart && i + 1 < ticks.size(); ++i) {
+      const double need = horizontal ? (TextWidth(TickLabel(ticks[i], axis), size) +
+                                        TextWidth(TickLabel(ticks[i + 1], axis), size)) /
+                                               2 +
+                                           kGap
+                                     : (kFontAscent + kFontDescent) * size + kGap / 2;
+      apart = spacing >= need;
+    }
+    if (apart) return axis;
+  }
   return axis;
 }
 
 std::string TickLabel(double value, const Axis& axis) {
-  const double step = axis.step;
-  // Rounding residue of lo + i * step around zero.
-  if (std::fabs(value) < step * 1e-9) value = 0;
+  double relative = value - axis.offset;
+  // Rounding residue of lo + i * step around the offset.
+  if (std::fabs(relative) < axis.step * 1e-9) relative = 0;
+  const double scale = PowerOfTen(axis.power);
   // The digit of the step is the last one shown, so that neighbouring
-  // ticks never read the same (R between 0.9999996 and 1 has 7 decimals).
-  const int stepDigit = static_cast<int>(std::floor(std::log10(step) + 1e-9));
-  const double magnitude = std::max(std::fabs(axis.lo), std::fabs(axis.hi));
-  const int topDigit = static_cast<int>(std::floor(std::log10(magnitude) + 1e-9));
-  char buffer[64];
-  std::to_chars_result result{};
-  if (magnitude >= 1e7 || magnitude < 1e-4) {
-    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                           std::max(1, topDigit - stepDigit));
-  } else {
-    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                           std::max(0, -stepDigit));
+  // ticks never read the same (R squared between 0.9999996 and 1 has 7
+  // decimals).
+  return Fixed(relative / scale, axis.power - DecimalExponent(axis.step));
+}
+
+std::string AxisNote(const Axis& axis) {
+  std::string note;
+  if (axis.power != 0) note = "x 1e" + std::to_string(axis.power);
+  if (axis.offset != 0) {
+    if (!note.empty()) note += ", ";
+    note += (axis.offset > 0 ? "+" : "-") + ShortNumber(std::fabs(axis.offset));
   }
-  return std::string(buffer, result.ptr);
+  return note;
 }
 
 std::string Coordinate(double value) {
@@ -65,6 +136,11 @@ std::string Coordinate(double value) {
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   std::string text(buffer, result.ptr);
   return text == "-0.00" ? "0.00" : text;
+}
+
+double PlottingPosition(int i, int n) {
+  const double a = n <= 10 ? 0.375 : 0.5;
+  return (i - a) / (n + 1 - 2 * a);
 }
 
 namespace {
@@ -76,14 +152,13 @@ double NormalDistribution(double x) {
 
 }  // namespace
 
-double NormalScore(int i, int n) {
-  const double probability = (i - 0.375) / (n + 0.25);
+double NormalQuantile(double q) {
   // Phi is increasing: halve [-40, 40] until the bracket is at the
   // resolution of a double.
   double lo = -40, hi = 40;
   for (int round = 0; round < 200 && hi - lo > 1e-15 * (1 + std::fabs(lo)); ++round) {
     const double mid = 0.5 * (lo + hi);
-    if (NormalDistribution(mid) < probability) {
+    if (NormalDistribution(mid) < q) {
       lo = mid;
     } else {
       hi = mid;

@@ -1,6 +1,11 @@
 // Axes of the plots: a range widened to round tick values (steps of 1, 2 or
-// 5 times a power of ten), the tick labels, and the map from data values to
-// picture coordinates.
+// 5 times a power of ten), as many ticks as their labels leave room for,
+// the tick labels, and the map from data values to picture coordinates.
+//
+// A label never needs more than 6 significant digits: when the ticks would
+// (1e8 + 2, 1e8 + 4, ...), they are written relative to an offset named once
+// on the axis ("+1e8"), and values far from 1 in size are written as
+// multiples of a power of ten named once ("x 1e-37").
 #pragma once
 
 #include <string>
@@ -8,10 +13,15 @@
 
 namespace regstep {
 
+inline constexpr int kMaxLabelDigits = 6;
+
 struct Axis {
   double lo = 0;    // first tick
   double hi = 1;    // last tick
   double step = 1;  // between ticks
+  // A tick's label shows (value - offset) / 10^power.
+  double offset = 0;
+  int power = 0;
   std::vector<double> ticks() const;
 };
 
@@ -20,10 +30,19 @@ struct Axis {
 // ignored by the caller before this.
 Axis NiceAxis(double min, double max, int ticks = 5);
 
+// Of the axes over min..max with at most 6 down to 1 intervals, the first
+// whose tick labels (font of `size` units) keep apart along `length`
+// picture units: side by side with a gap on a horizontal axis, one line
+// height and a gap apart on a vertical one.
+Axis FittedAxis(double min, double max, double length, bool horizontal, double size);
+
 // A tick value of the axis as its label: digits down to the step's, so
-// that no two ticks read the same; scientific form for axes beyond 1e7 or
-// within 1e-4 of zero; '.' as the decimal point; never "-0".
+// that no two ticks read the same; '.' as the decimal point; never "-0".
 std::string TickLabel(double value, const Axis& axis);
+
+// What the axis names once for all its labels: "", "+1e8", "x 1e-37" or
+// "x 1e-3, +1e8".
+std::string AxisNote(const Axis& axis);
 
 // A picture coordinate with two decimals.
 std::string Coordinate(double value);
@@ -34,10 +53,15 @@ struct PlotFrame {
   Axis x, y;
   double px(double value) const { return left + (value - x.lo) / (x.hi - x.lo) * width; }
   double py(double value) const { return top + (y.hi - value) / (y.hi - y.lo) * height; }
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
 };
 
-// The normal score of rank i among n: the standard normal quantile of
-// (i - 3/8) / (n + 1/4) (Blom's plotting positions).
-double NormalScore(int i, int n);
+// The plotting position of rank i among n, as R's ppoints:
+// (i - a) / (n + 1 - 2a) with a = 3/8 for n <= 10 and a = 1/2 above.
+double PlottingPosition(int i, int n);
+
+// The standard normal quantile of probability q in (0, 1).
+double NormalQuantile(double q);
 
 }  // namespace regstep

@@ -126,7 +126,7 @@ void ResultsRecorder::reportLine(std::string_view text) {
 void ResultsRecorder::runEnded() {
   run_.reportLines = std::move(lines_);
   lines_.clear();
-  page_.push_back(PageRun{run_.number, run_.title, run_.residualTable, run_.reportLines});
+  page_.push_back(PageRunOf(run_));
 
   const std::string stem = RunStem(run_.number);
   std::vector<std::pair<std::string, std::string>> files = {

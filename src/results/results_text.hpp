@@ -28,4 +28,16 @@ std::string CsvRow(const std::vector<std::string>& fields);
 // &, <, >, " and ' written as character references, for XML and HTML.
 std::string MarkupText(std::string_view text);
 
+// The shortest text that reads back to the same double, with a short
+// exponent: "1e8", "-2.5e-7", "1234500" (an axis's offset).
+std::string ShortNumber(double value);
+
+// A figure as the page's tables show it: 6 significant digits, an
+// exponent when it is below 1e-4 or from 1e6 in size ("0.983552",
+// "-3.48226e6", "1.2e-7"); the empty text when it is not finite.
+std::string TableNumber(double value);
+
+// How the pictures and the page name model variable j: "X3".
+std::string VariableLabel(int variable);
+
 }  // namespace regstep

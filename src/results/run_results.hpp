@@ -35,6 +35,11 @@ struct ResidualRecord {
   double cooksDistance = 0;         // r_i^2 h_ii / ((p + 1)(1 - h_ii))
 };
 
+// The number a reader looks the observation up by in the data.
+inline int RecordNumber(const ResidualRecord& row) {
+  return row.observation;
+}
+
 struct RunResults {
   int number = 0;                 // 1 for run-001
   std::string title;              // the model's title

@@ -1,6 +1,9 @@
 // The session's index.html.
 #include "results/session_page.hpp"
 
+#include <cmath>
+#include <functional>
+
 #include "results/results_text.hpp"
 
 namespace regstep {
@@ -16,9 +19,22 @@ constexpr const char* kHead =
     "body { font-family: sans-serif; margin: 1.5em; color: #202020; }\n"
     "h1 { font-size: 1.4em; }\n"
     "h2 { font-size: 1.15em; border-top: 1px solid #c0c0c0; padding-top: 0.8em; }\n"
+    "h3 { font-size: 1em; margin-bottom: 0.3em; }\n"
+    "table { border-collapse: collapse; margin-bottom: 0.8em; }\n"
+    "caption { text-align: left; color: #505050; padding-bottom: 0.2em; }\n"
+    "th, td { padding: 0.15em 0.7em; border-bottom: 1px solid #e0e0e0; }\n"
+    "th { text-align: right; border-bottom: 1px solid #808080; }\n"
+    "td { text-align: right; font-variant-numeric: tabular-nums; }\n"
+    "th:first-child, td:first-child { text-align: left; }\n"
     "img { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }\n"
     "pre { font-family: monospace; font-size: 0.85em; background: #f6f6f6;\n"
     "      padding: 0.6em; overflow-x: auto; }\n"
+    "@media print {\n"
+    "  body { margin: 0; }\n"
+    "  section { break-before: page; }\n"
+    "  table, img { break-inside: avoid; }\n"
+    "  pre { white-space: pre-wrap; background: none; }\n"
+    "}\n"
     "</style>\n"
     "</head>\n"
     "<body>\n"
@@ -26,6 +42,77 @@ constexpr const char* kHead =
 
 std::string Link(const std::string& file, const char* text) {
   return "<a href=\"" + file + "\">" + text + "</a>";
+}
+
+std::string Cell(double value) {
+  return "<td>" + MarkupText(TableNumber(value)) + "</td>";
+}
+
+// A table of rows, one column for each heading whose figure some row has.
+template <typename Row>
+struct Column {
+  const char* heading;
+  std::function<double(const Row&)> figure;
+};
+
+template <typename Row>
+std::string Table(const std::string& cls, const std::string& caption, const char* first,
+                  const std::function<std::string(const Row&)>& name,
+                  const std::vector<Column<Row>>& columns, const std::vector<Row>& rows) {
+  std::vector<const Column<Row>*> shown;
+  for (const Column<Row>& c : columns) {
+    for (const Row& row : rows) {
+      if (std::isfinite(c.figure(row))) {
+        shown.push_back(&c);
+        break;
+      }
+    }
+  }
+  std::string html = "<table class=\"" + cls + "\">\n<caption>" + caption + "</caption>\n<tr><th>" +
+                     first + "</th>";
+  for (const auto* c : shown) html += std::string("<th>") + c->heading + "</th>";
+  html += "</tr>\n";
+  for (const Row& row : rows) {
+    html += "<tr><td>" + MarkupText(name(row)) + "</td>";
+    for (const auto* c : shown) html += Cell(c->figure(row));
+    html += "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+std::string EquationTable(const PageRun& run) {
+  if (!run.finalKnown) {
+    return "<p class=\"final\">No final equation: the run ended on " + run.endReason + ".</p>\n";
+  }
+  const std::vector<Column<PageTerm>> columns = {
+      {"Coefficient", [](const PageTerm& t) { return t.coefficient; }},
+      {"Std. error", [](const PageTerm& t) { return t.standardError; }},
+      {"t", [](const PageTerm& t) { return t.tValue; }},
+      {"p-value", [](const PageTerm& t) { return t.pValue; }},
+      {"95 % low", [](const PageTerm& t) { return t.low95; }},
+      {"95 % high", [](const PageTerm& t) { return t.high95; }},
+      {"VIF", [](const PageTerm& t) { return t.vif; }},
+  };
+  return "<h3>Final equation</h3>\n" +
+         Table<PageTerm>(
+             "final", "n = " + std::to_string(run.n) + ", " + run.endReason, "Term",
+             [](const PageTerm& t) { return t.term; }, columns, run.terms);
+}
+
+std::string StepsTable(const PageRun& run) {
+  if (run.steps.empty()) return "<p class=\"steps\">No step was reported.</p>\n";
+  const std::vector<Column<PageStep>> columns = {
+      {"Variables in", [](const PageStep& s) { return static_cast<double>(s.p); }},
+      {"R squared", [](const PageStep& s) { return s.rSquared; }},
+      {"Adjusted R squared", [](const PageStep& s) { return s.adjustedRSquared; }},
+      {"AIC", [](const PageStep& s) { return s.aic; }},
+      {"F to enter / remove", [](const PageStep& s) { return s.fToEnterRemove; }},
+  };
+  return "<h3>Steps</h3>\n" +
+         Table<PageStep>(
+             "steps", "+ entered, - removed", "Step",
+             [](const PageStep& s) { return std::to_string(s.step) + ": " + s.change; }, columns,
+             run.steps);
 }
 
 std::string RunSection(const PageRun& run) {
@@ -37,7 +124,9 @@ std::string RunSection(const PageRun& run) {
           Link(stem + "-coefficients.csv", "coefficients");
   if (run.residuals) html += " &middot; " + Link(stem + "-residuals.csv", "residuals");
   html += " &middot; " + Link(stem + ".svg", "picture") + "</p>\n";
-  html += "<img src=\"" + stem + ".svg\" alt=\"Residuals, normal plot and fit by step of run " +
+  html += EquationTable(run);
+  html += StepsTable(run);
+  html += "<img src=\"" + stem + ".svg\" alt=\"Diagnostic plots and the fit by step of run " +
           std::to_string(run.number) + "\">\n";
   html += "<pre>";
   for (const std::string& line : run.reportLines) html += MarkupText(PrintableText(line)) + "\n";
@@ -46,6 +135,50 @@ std::string RunSection(const PageRun& run) {
 }
 
 }  // namespace
+
+PageRun PageRunOf(const RunResults& run) {
+  PageRun page;
+  page.number = run.number;
+  page.title = run.title;
+  page.n = run.n;
+  page.endReason = EndReasonText(run.end);
+  page.residuals = run.residualTable;
+  page.finalKnown = run.finalKnown;
+  page.reportLines = run.reportLines;
+  if (run.finalKnown) {
+    PageTerm constant;
+    constant.term = "(constant)";
+    constant.coefficient = run.final.constantTerm;
+    page.terms.push_back(constant);
+    for (int j = 0; j < run.final.p; ++j) {
+      const CoefficientRow& c = run.final.inRegression[static_cast<size_t>(j)];
+      PageTerm term;
+      term.term = VariableLabel(c.variable);
+      term.coefficient = c.coefficient;
+      term.standardError = c.standardError;
+      term.tValue = c.tValue;
+      page.terms.push_back(term);
+    }
+  }
+  for (const StepRecord& s : run.steps) {
+    const StepStatistics& st = s.statistics;
+    PageStep step;
+    step.step = s.stepNumber;
+    step.change = (s.lastAction != 0 ? "+" : "-") + VariableLabel(s.k);
+    step.p = st.p;
+    const double n = run.n, p = st.p, df = n - p - 1;
+    step.rSquared = st.multipleR * st.multipleR;
+    if (df > 0) {
+      step.adjustedRSquared = 1 - (1 - step.rSquared) * (n - 1) / df;
+      // RSS = SE^2 (n - p - 1); a perfect fit (RSS 0) has no AIC.
+      const double rss = st.standardError * st.standardError * df;
+      if (rss > 0) step.aic = n * std::log(rss / n) + 2 * (p + 1);
+    }
+    step.fToEnterRemove = std::fabs(s.stepF);
+    page.steps.push_back(step);
+  }
+  return page;
+}
 
 std::string RunStem(int number) {
   std::string digits = std::to_string(number);

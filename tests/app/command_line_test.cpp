@@ -30,6 +30,9 @@ TEST(CommandLine, AcceptedLinesSetWhatWasAsked) {
       {{"--init"}, false, false, true},
       {{"--init", "--help"}, true, false, true},
       {{"--version", "--version"}, false, true, false},
+      {{"-h"}, true, false, false},
+      {{"--"}, false, false, false},
+      {{"--init", "--"}, false, false, true},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
@@ -49,7 +52,13 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-h=1"}, "unknown option '-h'"},
+      {{"-H"}, "unknown option '-H'"},
+      {{"/?"}, "unexpected argument '/?'"},
+      {{"--", "--help"}, "unexpected argument '--help'"},
+      {{"--", "-h"}, "unexpected argument '-h'"},
+      {{"--", "--"}, "unexpected argument '--'"},
+      {{"--", "keys.txt"}, "unexpected argument 'keys.txt'"},
       {{"--help", "--bogus"}, "unknown option '--bogus'"},
       {{"--Help"}, "unknown option '--Help'"},
       {{"data.dat"}, "unexpected argument 'data.dat'"},
@@ -61,6 +70,9 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
       {{"--bogus=1"}, "unknown option '--bogus'"},
       {{"--" + longWord}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxx...'"},
       {{longWord}, "unexpected argument 'xxxxxxxxxxxxxxxxxxxxxxxx...'"},
+      // 24 characters are quoted whole, 25 cut to 24 and marked so.
+      {{"--" + std::string(22, 'y')}, "unknown option '--yyyyyyyyyyyyyyyyyyyyyy'"},
+      {{"--" + std::string(23, 'y')}, "unknown option '--yyyyyyyyyyyyyyyyyyyyyy...'"},
       {{"--\x1b[2J\xc3\xa9"},
        "unknown option '--?[2J?"
        "?'"},
@@ -157,19 +169,78 @@ TEST(CommandLine, AnInstalledProgramNamesTheGuideAndDemoBesideIt) {
   EXPECT_NE(help.find("Demo folder: /there/demo\n"), std::string::npos) << help;
 }
 
+// On Windows "/?" asks for help as well; the rest of the line is read as
+// on any host.
+TEST(CommandLine, WindowsTakesSlashQuestionMarkAsHelp) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool help;
+  };
+  const Case cases[] = {{{"/?"}, true}, {{"-h"}, true}, {{"--help"}, true}, {{"--init"}, false}};
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments, HostStyle::kWindows);
+    EXPECT_EQ(line.error, std::nullopt) << c.arguments.front();
+    EXPECT_EQ(line.help, c.help) << c.arguments.front();
+  }
+  EXPECT_TRUE(ParseCommandLine({"--", "/?"}, HostStyle::kWindows).error);
+  EXPECT_TRUE(ParseCommandLine({"/h"}, HostStyle::kWindows).error);
+}
+
+// The Windows help names the files a Windows user has: the guide and the
+// demo beside regstep.exe, printer.txt; no manual page, no Linux paths.
+TEST(CommandLine, WindowsHelpNamesTheFilesBesideTheProgram) {
+  const InstalledPlaces places = PlacesBesideProgram("C:/Tools/regstep-1.0.0/regstep.exe");
+  EXPECT_EQ(places.guide, "C:\\Tools\\regstep-1.0.0\\user-guide.txt");
+  EXPECT_EQ(places.demo, "C:\\Tools\\regstep-1.0.0\\demo");
+  const std::string help = HelpText(places);
+  for (const char* needed : {"/?, -h, --help", "printer.txt", "User guide:  C:\\Tools\\",
+                             "Demo folder: C:\\Tools\\regstep-1.0.0\\demo\n"}) {
+    EXPECT_NE(help.find(needed), std::string::npos) << needed << "\n" << help;
+  }
+  for (const char* foreign : {"man regstep", "/usr/", "share/doc", "  LPT1 "}) {
+    EXPECT_EQ(help.find(foreign), std::string::npos) << foreign << "\n" << help;
+  }
+  for (const std::string& line : Lines(help)) EXPECT_LE(line.size(), 79u) << line;
+  // The Linux help names -h but not "/?", which is a path there.
+  const std::string posix = HelpText();
+  EXPECT_NE(posix.find("  -h, --help "), std::string::npos) << posix;
+  EXPECT_EQ(posix.find("/?"), std::string::npos) << posix;
+}
+
 TEST(CommandLine, HelpAndVersionLinesFitTheScreen) {
   for (const std::string& text : {HelpText(), VersionText()}) {
     for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 79u) << line;
   }
-  // A long install prefix: each path on an indented line of its own.
-  const std::string prefix = "/opt/" + std::string(60, 'p');
-  const std::string guide = prefix + "/share/doc/regstep/user-guide.md";
-  const std::string demo = prefix + "/share/regstep/demo";
-  const std::string help = HelpText({guide, demo});
-  EXPECT_NE(help.find("User guide:  \n  " + guide + "\n"), std::string::npos) << help;
-  EXPECT_NE(help.find("Demo folder: \n  " + demo + "\n"), std::string::npos) << help;
   EXPECT_EQ(VersionText().rfind("regstep ", 0), 0u);
-  EXPECT_EQ(Lines(VersionText()).size(), 1u);
+  // The version, then one licence line.
+  ASSERT_EQ(Lines(VersionText()).size(), 2u);
+  EXPECT_NE(Lines(VersionText())[1].find("MIT"), std::string::npos);
+  EXPECT_NE(Lines(VersionText())[1].find("the regstep authors"), std::string::npos);
+}
+
+// A place and its label share a line up to 79 columns; a longer one (a long
+// install prefix) puts the path on an indented line of its own.
+TEST(CommandLine, AnInstalledPlaceIsSplitOnlyPastTheLastColumn) {
+  const std::string label = "User guide:  ";  // as wide as "Demo folder: "
+  struct Case {
+    std::size_t columns;  // of label and path together
+    bool split;
+  };
+  const Case cases[] = {{78, false}, {79, false}, {80, true}, {130, true}};
+  for (const Case& c : cases) {
+    const std::string tail = "/user-guide.md";
+    const std::string guide =
+        "/" + std::string(c.columns - label.size() - 1 - tail.size(), 'p') + tail;
+    const std::string demo = "/" + std::string(c.columns - label.size() - 1, 'd');
+    const std::string help = HelpText({guide, demo});
+    const std::string between = c.split ? "\n  " : "";
+    EXPECT_NE(help.find("\nUser guide:  " + between + guide + "\n"), std::string::npos)
+        << c.columns << "\n"
+        << help;
+    EXPECT_NE(help.find("\nDemo folder: " + between + demo + "\n"), std::string::npos)
+        << c.columns << "\n"
+        << help;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/runtime_error.hpp"
@@ -149,6 +150,49 @@ TEST(TypedLine, KeysThatAreNoCharacters) {
     EXPECT_EQ(rig.console.readTypedLine(), c.line) << c.name;
     EXPECT_EQ(rig.screen.rowTextTrimmed(1), c.row) << c.name;
     EXPECT_EQ(rig.terminal.keysLeft(), 0u) << c.name;
+  }
+}
+
+// Keys as a POSIX terminal sends them: a character beyond ASCII is the
+// keys of its UTF-8 bytes.
+class Utf8Terminal : public ScriptedTerminal {
+ public:
+  using ScriptedTerminal::ScriptedTerminal;
+  bool keysAreUtf8() const override { return true; }
+};
+
+// Backspace erases the character the user typed, all of its bytes (and their
+// echoes), so the name opened is the one seen; keys that are one byte a
+// character (a Windows code page) are erased a byte at a time.
+TEST(TypedLine, BackspaceErasesAWholeUtf8Character) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool utf8;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"two bytes", "d\xC3\xA4\xC3\xA4\bt\xC3\xA4.dat\r", true, "d\xC3\xA4t\xC3\xA4.dat"},
+      {"three bytes", "a\xE2\x82\xAC\bb\r", true, "ab"},
+      {"four bytes", "a\xF0\x9F\x98\x80\bb\r", true, "ab"},
+      {"two in a row", "\xC3\xA4\xC3\xB6\b\b\r", true, ""},
+      {"a stray continuation byte alone", "a\xA4\bb\r", true, "ab"},
+      {"a lead byte without its rest", "a\xC3\bb\r", true, "ab"},
+      {"a sequence cut short", "a\xE2\x82\bb\r", true,
+       "a\xE2"
+       "b"},
+      {"code page bytes one by one", "\xE4\xA3\b\r", false, "\xE4"},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    std::unique_ptr<ScriptedTerminal> terminal = c.utf8
+                                                     ? std::make_unique<Utf8Terminal>(c.keys)
+                                                     : std::make_unique<ScriptedTerminal>(c.keys);
+    MemoryPrinter printer;
+    Console console{screen, *terminal, printer};
+    EXPECT_EQ(console.readTypedLine(), c.line) << c.name;
+    // One cell was echoed per byte; as many are left as the line holds.
+    EXPECT_EQ(screen.rowTextTrimmed(1).size(), c.line.size()) << c.name;
   }
 }
 

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"1 2", Field("7.0000") + Field("7.0000"), "5 6", Field("-2.0000") + Field("0.0000")}},
         // Rounded to 4 decimals, a second value of 0.00096 is 0.0010, which
         // no longer passes the end test: the file would lose its end.
-        CorrectCase{"AnEndRecordThatRoundingWouldUndoIsWrittenAsMinusTwoAndZeros",
+        CorrectCase{"EndRecordRoundingWouldUndoIsMinusTwoAndZeros",
                     Crlf({"1 2", "3 4", "-2 0.00096"}),
                     "1 2\r5 6\r",
                     {Field("5.0000") + Field("6.0000"), "3 4", Field("-2.0000") + Field("0.0000")}},
@@ -142,6 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {Field("9.0000") + Field("9.0000") + Field("9.0000") + Field("9.0000"),
                      Field("5.0000") + Field("6.0000") + Field("7.0000") + Field("8.0000"),
                      Field("-2.0000") + Field("0.0000") + Field("0.0000") + Field("0.0000")}},
+        // Records of three values across lines: the second record starts
+        // with -2 alone on its line, and is data (5 follows, not 0); the
+        // end record -2 0 0 is split over two lines the same way.
+        CorrectCase{"RecordStartingWithALoneMinusTwoIsData",
+                    Crlf({"1 2", "3", "-2", "5 6", "7 8", "9", "-2", "0 0"}),
+                    "1 3\r4 4 4\r",
+                    {Fixed3("4.0000", "4.0000", "4.0000"), Fixed3("-2.0000", "5.0000", "6.0000"),
+                     Fixed3("7.0000", "8.0000", "9.0000"), kEnd3}},
+        CorrectCase{
+            "AnEndRecordSplitOverLinesEndsTheFile",
+            Crlf({"1 2", "3", "4 5", "6", "-2", "0 0"}),
+            "2 3\r7 7 7\r",
+            {Fixed3("1.0000", "2.0000", "3.0000"), Fixed3("7.0000", "7.0000", "7.0000"), kEnd3}},
         CorrectCase{"OneValuePerLineEndsAtMinusTwo",
                     Crlf({"5", "6", "-2"}),
                     "2 1\r9\r",

@@ -61,11 +61,16 @@ struct DataJobRig {
 // Makes every file operation of `job` (run on a rig holding oldSpare and the
 // keys) fail in turn with a full disk, until no fault fires: each time either
 // the job ends with a run-time error and spare.dat is oldSpare byte for byte,
-// or the job completes with newSpare; no temporary is ever left behind.
-inline void ExpectEveryFileFaultKeepsTheOldFile(
-    const std::string& oldSpare, const std::string& keys, const std::string& newSpare,
-    const std::function<void(Console&, JobFiles&)>& job) {
+// or the job completes with newSpare; no temporary is ever left behind. A
+// job that keeps a backup leaves spare.dat.bak holding oldSpare when it
+// completes, and a failed one either that or none.
+inline void ExpectEveryFileFaultKeepsTheOldFile(const std::string& oldSpare,
+                                                const std::string& keys,
+                                                const std::string& newSpare,
+                                                const std::function<void(Console&, JobFiles&)>& job,
+                                                bool keepsBackup = false) {
   const std::vector<std::string> folderAfter = {"spare.dat", "work.fil"};
+  const std::vector<std::string> folderWithBackup = {"spare.dat", "spare.dat.bak", "work.fil"};
   bool sawFailure = false;
   for (long failAt = 1;; ++failAt) {
     DataJobRig rig(oldSpare, keys);
@@ -84,7 +89,13 @@ inline void ExpectEveryFileFaultKeepsTheOldFile(
     rig.files.workFile.close();
     rig.files.observationFile.close();
     EXPECT_EQ(rig.spare(), failed ? oldSpare : newSpare) << "operation " << failAt;
-    EXPECT_EQ(rig.dir.list(), folderAfter) << "operation " << failAt;
+    const std::vector<std::string> names = rig.dir.list();
+    if (keepsBackup && (!failed || names == folderWithBackup)) {
+      EXPECT_EQ(names, folderWithBackup) << "operation " << failAt;
+      EXPECT_EQ(rig.dir.read("spare.dat.bak"), oldSpare) << "operation " << failAt;
+    } else {
+      EXPECT_EQ(names, folderAfter) << "operation " << failAt;
+    }
     sawFailure = sawFailure || failed;
     if (!fired) break;
   }

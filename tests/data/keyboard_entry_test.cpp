@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ using test::Field;
 
 const std::string kOldSpare = Crlf({"  11.5  12.5", "  -2 0"});
 const std::vector<std::string> kFolderAfter = {"spare.dat", "work.fil"};
+// After a completed entry the file it replaced is kept.
+const std::vector<std::string> kFolderWithBackup = {"spare.dat", "spare.dat.bak", "work.fil"};
 
 // --- The file written --------------------------------------------------------
 
@@ -39,7 +42,8 @@ TEST_P(EntryFile, WritesTheTypedRecordsAndTheEndRecord) {
   DataJobRig rig(kOldSpare, c.keys);
   KeyboardEntry(rig.console, rig.files);
   EXPECT_EQ(rig.spare(), Crlf(c.fileLines));
-  EXPECT_EQ(rig.dir.list(), kFolderAfter);
+  EXPECT_EQ(rig.dir.list(), kFolderWithBackup);
+  EXPECT_EQ(rig.dir.read("spare.dat.bak"), kOldSpare);
   EXPECT_EQ(rig.terminal.keysLeft(), 0u);
   const std::string transcript = rig.transcript();
   int prompts = 0;
@@ -218,7 +222,56 @@ INSTANTIATE_TEST_SUITE_P(
 // temporary is ever left behind.
 TEST(EntryFaults, AFailedFileOperationLeavesTheOldFileWhole) {
   const std::string entered = Crlf({Field("1.0000") + Field("2.0000"), kEnd2});
-  ExpectEveryFileFaultKeepsTheOldFile(kOldSpare, "2 1\r1 2\r", entered, KeyboardEntry);
+  ExpectEveryFileFaultKeepsTheOldFile(kOldSpare, "2 1\r1 2\r", entered, KeyboardEntry, true);
+}
+
+// The backup is one generation: a second entry keeps the file the first one
+// wrote, and the screen says nothing of it.
+TEST(EntryBackup, KeepsTheFileReplacedOneGenerationDeep) {
+  DataJobRig first(kOldSpare, "2 1\r1 2\r");
+  KeyboardEntry(first.console, first.files);
+  const std::string entered = first.spare();
+  first.files.observationFile.close();
+  DataJobRig second(kOldSpare, "2 1\r3 4\r");
+  second.dir.write("spare.dat", entered);
+  second.dir.write("spare.dat.bak", "an older backup\r\n");
+  KeyboardEntry(second.console, second.files);
+  EXPECT_EQ(second.dir.read("spare.dat.bak"), entered);
+  EXPECT_EQ(second.spare(), Crlf({Field("3.0000") + Field("4.0000"), kEnd2}));
+  EXPECT_EQ(second.transcript().find(".bak"), std::string::npos);
+  EXPECT_EQ(second.dir.list(), kFolderWithBackup);
+}
+
+// With no file to replace there is nothing to keep; the bytes of the old
+// file are kept as they were, a byte-order mark and code 26 included.
+TEST(EntryBackup, KeepsTheOldBytesAsTheyStoodAndNothingWhenThereWasNone) {
+  const std::string odd =
+      "\xEF\xBB\xBF"
+      "1 2\n-2 0\x1a tail";
+  DataJobRig rig(odd, "2 1\r1 2\r");
+  KeyboardEntry(rig.console, rig.files);
+  EXPECT_EQ(rig.dir.read("spare.dat.bak"), odd);
+
+  DataJobRig none(kOldSpare, "2 1\r1 2\r");
+  none.files.observationFile.close();
+  std::filesystem::remove(none.dir.file("spare.dat"));
+  KeyboardEntry(none.console, none.files);
+  EXPECT_EQ(none.dir.list(), kFolderAfter);
+}
+
+// A spare.dat.bak that cannot be replaced (a folder by that name) ends the
+// entry with its run-time error before spare.dat is touched.
+TEST(EntryBackup, ABackupThatCannotBeWrittenLeavesTheOldFile) {
+  DataJobRig rig(kOldSpare, "2 1\r1 2\r");
+  std::filesystem::create_directory(rig.dir.file("spare.dat.bak"));
+  try {
+    KeyboardEntry(rig.console, rig.files);
+    ADD_FAILURE() << "entry ended without an error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), kAccessDenied);
+  }
+  EXPECT_EQ(rig.spare(), kOldSpare);
+  EXPECT_EQ(rig.dir.list(), kFolderWithBackup);
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ TEST(CommandLineRun, AnswersWithoutStartingASession) {
   };
   const Case cases[] = {
       {{"--help"}, 0, "Usage: regstep", ""},
+      {{"-h"}, 0, "Usage: regstep", ""},
       {{"--version"}, 0, "regstep 1.", ""},
+      {{"--", "--help"}, 2, "", "regstep: unexpected argument '--help'"},
+      {{"/?"}, 2, "", "regstep: unexpected argument '/?'"},
       {{"--bogus"}, 2, "", "regstep: unknown option '--bogus'"},
       {{"keys.txt"}, 2, "", "regstep: unexpected argument 'keys.txt'"},
       {{"--init=here"}, 2, "", "regstep: --init takes no value"},
@@ -51,6 +54,19 @@ TEST(CommandLineRun, AnswersWithoutStartingASession) {
     }
     EXPECT_TRUE(dir.list().empty()) << shown << ": nothing is created, no LPT1";
   }
+}
+
+// A name typed on a UTF-8 terminal, corrected with Backspace over a letter
+// beyond ASCII: the file opened is the one the user sees named.
+TEST(TypedNameRun, BackspaceOverAUtf8LetterOpensTheNameSeen) {
+  test::TempDir dir;
+  test::PrepareFolder(dir, test::Crlf({"1 2", "3 4", "-2 0"}));
+  dir.write("d\xC3\xA4t\xC3\xA4.dat", test::Crlf({"1 2", "3 4", "-2 0"}));
+  // Regression job on a data file, not the preset: "dää", Backspace,
+  // "tä.dat"; no printing, zero sets kept, no residuals; End of Job.
+  const PipedRun run = RunPiped(dir.path(), "12nd\xC3\xA4\xC3\xA4\bt\xC3\xA4.dat\rnnn5");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find("Runtime error"), std::string::npos) << run.out;
 }
 
 // korval.cfg as the layout defines it: empty paths, light grey text

@@ -94,5 +94,21 @@ TEST(ExampleScript, WholeTranscriptIsTheCommittedOne) {
   EXPECT_TRUE(SameAsExpectedFile(expected, run.output));
 }
 
+// The same files as Notepad saves them in "UTF-8", each starting with a
+// byte-order mark (the observations, the stored models and the key script):
+// the same transcript, byte for byte.
+TEST(ExampleScript, FilesStartingWithAByteOrderMarkGiveTheSameTranscript) {
+  const std::string mark = "\xEF\xBB\xBF";
+  TempDir dir;
+  const fs::path source(REGSTEP_SOURCE_DIR);
+  fs::copy(source / "examples" / "demo", dir.path(), fs::copy_options::recursive);
+  for (const char* name : {"spare.dat", "model.dat"}) dir.write(name, mark + dir.read(name));
+  TempDir keys;
+  keys.write("keys", mark + ReadWhole((source / "examples" / "longley-stepwise.keys").string()));
+  const BinaryRun marked = RunBinary(dir.path(), keys.file("keys"));
+  EXPECT_EQ(marked.status, 0) << marked.output;
+  EXPECT_TRUE(marked.output == RunExample().output) << marked.output;
+}
+
 }  // namespace
 }  // namespace regstep::test

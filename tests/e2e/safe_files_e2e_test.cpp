@@ -53,6 +53,10 @@ struct CaughtSignal {
   const char* name;
   int signalNumber;
   bool byKey;  // Ctrl-C typed on the terminal
+  // korval.cfg saved this many times first (the configuration kept): the
+  // temporaries of saves that are over are forgotten, so they never crowd
+  // out the one being written.
+  int savesBefore = 0;
 };
 
 class TemporaryUnderSignal : public ::testing::TestWithParam<CaughtSignal> {};
@@ -63,6 +67,8 @@ TEST_P(TemporaryUnderSignal, IsRemovedAndTheTerminalHandedBack) {
   test::TempDir dir;
   test::PrepareFolder(dir, kOldSpare);
   PtyRun run(dir.path());
+  // Typed ahead: monochrome, both folders kept, saved; the main menu again.
+  for (int save = 0; save < GetParam().savesBefore; ++save) run.send("3m\r\r");
   ASSERT_TRUE(StartTypingData(run, dir));
   if (GetParam().byKey) {
     run.send("\x03");
@@ -80,6 +86,7 @@ const CaughtSignal kCaughtSignals[] = {
     {"Sigterm", SIGTERM, false},
     {"Sighup", SIGHUP, false},
     {"Sigquit", SIGQUIT, false},
+    {"CtrlCAfterFiveSaves", SIGINT, true, 5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, TemporaryUnderSignal, ::testing::ValuesIn(kCaughtSignals),

@@ -215,6 +215,34 @@ TEST_P(SameOnWindows, StatusTranscriptPrinterCopyAndFiles) {
 INSTANTIATE_TEST_SUITE_P(Sessions, SameOnWindows, testing::ValuesIn(PipedSessions()),
                          [](const auto& info) { return info.param.name; });
 
+// The command line of regstep.exe: help by all three spellings, in the
+// names a Windows user has, and the version with its licence line.
+TEST(WineCommandLine, HelpAndVersion) {
+  const std::string windows = WindowsBuild();
+  if (windows.empty()) GTEST_SKIP() << kNoWindowsBuild;
+  struct Case {
+    std::string argument;
+    std::vector<std::string> shown;  // lines of stdout, in this order
+  };
+  const std::vector<std::string> help = {"Usage: regstep", "printer.txt",      "/?, -h, --help",
+                                         "User guide:  ",  "\\user-guide.txt", "Demo folder: "};
+  const Case cases[] = {
+      {"--help", help}, {"/?", help}, {"-h", help}, {"--version", {"regstep 1.", "MIT License"}}};
+  for (const Case& c : cases) {
+    TempDir dir, io;
+    const std::string command = WineCommand(windows) + " " + Quoted(c.argument);
+    EXPECT_EQ(RunPipedIn(command, dir.path(), "/dev/null", io.file("out")), 0) << c.argument;
+    const std::string out = io.read("out");
+    std::size_t at = 0;
+    for (const std::string& part : c.shown) {
+      at = out.find(part, at);
+      ASSERT_NE(at, std::string::npos) << c.argument << ": no " << part << " in\n" << out;
+    }
+    EXPECT_EQ(out.find("man regstep"), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_empty(dir.path())) << c.argument << ": nothing is written";
+  }
+}
+
 // The console: keys as console input records, the screen drawn through the
 // console API, which Wine shows in the terminal tmux keeps. Each test starts
 // regstep.exe on the demo folder and waits for the main menu.
@@ -273,6 +301,24 @@ TEST_F(WineConsole, CtrlCDuringAnEntryLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(run_->waitForExit(), 130);
   EXPECT_EQ(temporaries(), 0);
   EXPECT_TRUE(ReadWhole(dir_.file("spare.dat")) == before);
+}
+
+// regstep.exe alone in its console (as a double click starts it) in a folder
+// without korval.cfg: the message lines stay until a key is pressed, so they
+// can be read before the window closes.
+TEST(WineConsoleOfItsOwn, AStartWithoutKorvalCfgWaitsForAKey) {
+  const std::string windows = WindowsBuild();
+  if (windows.empty()) GTEST_SKIP() << kNoWindowsBuild;
+  if (!TmuxRun::Available()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxRun run(dir.path(), 25, 80, WineCommand(windows));
+  ASSERT_TRUE(run.waitForText("Press any key"));
+  bool advice = false;
+  for (const std::string& row : run.visibleRows())
+    advice = advice || row.find("There is no korval.cfg here") != std::string::npos;
+  EXPECT_TRUE(advice);
+  run.send("x");
+  EXPECT_EQ(run.waitForExit(), 2);
 }
 
 }  // namespace

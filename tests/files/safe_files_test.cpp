@@ -38,17 +38,25 @@ using test::TempDir;
 // ---- names holding control characters -------------------------------------
 
 struct ControlName {
-  const char* name;
+  std::string name;
   std::string typed;  // as it reaches the program
   std::string shown;  // as the error line shows it
 };
 
-const ControlName kControlNames[] = {
-    {"Nul", std::string("spare.dat\0x", 11), "spare.dat?x"},
-    {"TrailingNul", std::string("spare.dat\0", 10), "spare.dat?"},
-    {"Tab", "spare\t.dat", "spare?.dat"},
-    {"Escape", "\x1b[2Jspare.dat", "?[2Jspare.dat"},
-};
+// A NUL within the name and at its end, an escape sequence, and every other
+// byte below the blank in the middle of a name.
+std::vector<ControlName> ControlNames() {
+  std::vector<ControlName> names = {
+      {"Nul", std::string("spare.dat\0x", 11), "spare.dat?x"},
+      {"TrailingNul", std::string("spare.dat\0", 10), "spare.dat?"},
+      {"Escape", "\x1b[2Jspare.dat", "?[2Jspare.dat"},
+  };
+  for (int byte = 1; byte < ' '; ++byte) {
+    names.push_back({"Byte" + std::to_string(byte),
+                     "spare" + std::string(1, static_cast<char>(byte)) + ".dat", "spare?.dat"});
+  }
+  return names;
+}
 
 class ControlCharacterName : public ::testing::TestWithParam<ControlName> {};
 
@@ -71,8 +79,8 @@ TEST_P(ControlCharacterName, IsRefusedBeforeTheHostSeesIt) {
   EXPECT_EQ(dir.list(), std::vector<std::string>{"spare.dat"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ControlCharacterName, ::testing::ValuesIn(kControlNames),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, ControlCharacterName, ::testing::ValuesIn(ControlNames()),
+                         [](const auto& info) { return info.param.name; });
 
 // A korval.cfg whose path holds a NUL names korval.cfg in its error; the
 // files the path would have reached are never touched.

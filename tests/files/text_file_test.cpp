@@ -99,6 +99,43 @@ TEST(TextFileRead, Code26IsTheEndOfTheFileAndStaysThere) {
   EXPECT_EQ(file.readReal(), 0);
 }
 
+// A file saved by Notepad as "UTF-8" starts with a byte-order mark; the text
+// starts after it. Only the first three bytes of the file can be one.
+TEST(TextFileRead, AByteOrderMarkAtTheStartIsPassedOver) {
+  const std::string mark = "\xEF\xBB\xBF";
+  TempDir dir;
+  dir.write("spare.dat", mark + "1.5 2\r\n-2 0\r\n");
+  TextFile file(dir.file("spare.dat"));
+  file.openRead();
+  EXPECT_EQ(file.readReal(), 1.5);
+  EXPECT_EQ(file.readReal(), 2);
+  file.openRead();  // and again at every reopening
+  EXPECT_EQ(file.readReal(), 1.5);
+
+  dir.write("model.dat", mark + "Title line\r\n");
+  TextFile model(dir.file("model.dat"));
+  model.openRead();
+  EXPECT_EQ(model.peek(), 'T');
+  EXPECT_EQ(model.readLine(), "Title line");
+
+  dir.write("alone.dat", mark);
+  TextFile alone(dir.file("alone.dat"));
+  alone.openRead();
+  EXPECT_EQ(alone.peek(), kEndOfInput);
+  EXPECT_EQ(alone.readReal(), 0);
+
+  // Later, or cut short, the bytes are text: an invalid number.
+  for (const std::string& text : {"1 " + mark + "2\r\n", mark.substr(0, 2) + "1\r\n"}) {
+    dir.write("later.dat", text);
+    TextFile later(dir.file("later.dat"));
+    later.openRead();
+    if (text[0] == '1') {
+      EXPECT_EQ(later.readReal(), 1);
+    }
+    EXPECT_EQ(ErrorOf([&] { later.readReal(); }).code(), 106) << text;
+  }
+}
+
 TEST(TextFileRead, ReopeningStartsAgainFromTheTop) {
   TempDir dir;
   dir.write("model.dat", "Title line\r\n7\r\n");

@@ -184,9 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                        " Text in colour 7 on background 7 cannot be read. Type both again."},
         UnreadableCase{"HighlightOnItsBackground", "\r\r1\r12\r", false, 7, 1, 12,
                        " Highlights in colour 1 on background 1 cannot be read." + kAgain},
-        // Piped, a word still gives 0, as it always has; 0 on 1 is readable.
-        UnreadableCase{"PipedWordIsZero", "zz\r\r\r", false, 0, 1, 15, "Color codes:"},
-        UnreadableCase{"PersonWord", "zz\r0\r\r\r", true, 0, 1, 15, " Not a number: zz." + kAgain},
+        // Black is the screen's own colour under the menus and the title,
+        // whatever the background: no text or highlight colour.
+        UnreadableCase{"BlackTextOnAnotherBackground", "0\r7\r9\r\r\r", false, 9, 7, 15,
+                       " Text in colour 0 on black cannot be read. Type both again."},
+        UnreadableCase{"BlackHighlight", "\r\r0\r12\r", false, 7, 1, 12,
+                       " Highlights in colour 0 on black cannot be read." + kAgain},
+        // Piped, a word still gives 0, as it always has; which is black.
+        UnreadableCase{"PipedWordIsZero", "zz\r\r9\r\r\r", false, 9, 1, 15,
+                       " Text in colour 0 on black cannot be read. Type both again."},
+        UnreadableCase{"PersonWord", "zz\r9\r\r\r", true, 9, 1, 15, " Not a number: zz." + kAgain},
         UnreadableCase{"PersonTrailingBlanksPassedOver", "12  \r\r\r", true, 12, 1, 15,
                        "Color codes:"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -71,6 +71,19 @@ TEST(LoadConfiguration, ReadsEveryFieldFromItsRecord) {
   }
 }
 
+// korval.cfg holds records, not text: bytes that would be a byte-order mark
+// in a text file are the first record's data, kept as read.
+TEST(LoadConfiguration, ReservedBytesLikeAByteOrderMarkAreData) {
+  TempDir dir;
+  std::string bytes = Fixture();
+  bytes.replace(0, 3, "\xEF\xBB\xBF");
+  dir.write("korval.cfg", bytes);
+  const Configuration c = LoadConfiguration(In(dir));
+  EXPECT_EQ(std::string(c.reserved[0].begin(), c.reserved[0].end()), Record(bytes, 1));
+  EXPECT_EQ(c.dataPath, "C:\\REG\\DATA\\");
+  EXPECT_EQ(c.foreground, 14);
+}
+
 TEST(LoadConfiguration, MonitorWordIsSigned16BitLittleEndian) {
   const struct {
     unsigned char low, high;

@@ -10,6 +10,7 @@
 
 #include "base/runtime_error.hpp"
 #include "model/dialogue_rig.hpp"
+#include "model/model_file_contents.hpp"
 
 namespace regstep::test {
 namespace {
@@ -282,29 +283,53 @@ TEST_F(StoreTest, AModelTheCardsCannotHoldIsCopiedAsItsText) {
   EXPECT_EQ(Crlf(after), dir.read("model.dat"));
 }
 
-// A constant read from a long string of digits (4.4E+79 here) has a
+// A constant read from a long string of digits (4E+79 here) has a
 // scientific form whose exponent no real token may carry: rewritten in the
 // standard layout, the model file could never be listed again, so the model
-// is copied as its text. A model whose constants fit is still rewritten.
-TEST_F(StoreTest, AConstantBeyondTheTokenExponentKeepsItsModelAsText) {
-  const std::string digits80 = "4" + std::string(79, '0');
-  const std::vector<std::string> wide = {"Wide K",  "0 2 2 3 1 4.2 4.0", "1 1 1 0",
-                                         "1 2 2 0", "6 1 1 1",           digits80};
-  const std::vector<std::string> before = Join({"   1"}, wide);
-  dir.write("model.dat", Crlf(before));
+// is copied as its text. A model whose constants fit, up to the exponent a
+// token may carry, is still rewritten.
+struct ExponentCase {
+  const char* name;
+  std::string typed;   // the constant as the hand-made file holds it
+  double value;        // what it reads as
+  const char* layout;  // its field in the standard layout; nullptr: kept as text
+};
+
+class StoredConstantExponent : public StoreTest,
+                               public ::testing::WithParamInterface<ExponentCase> {};
+
+TEST_P(StoredConstantExponent, DecidesBetweenTheLayoutAndTheText) {
+  const ExponentCase& c = GetParam();
+  const std::vector<std::string> typed = {"Wide K",  "0 2 2 3 1 4.2 4.0", "1 1 1 0",
+                                          "1 2 2 0", "6 1 1 1",           c.typed};
+  dir.write("model.dat", Crlf(Join({"   1"}, typed)));
   ASSERT_EQ(StoreModel(TwoConstantModel(), folder(), "model.dat", work), std::nullopt);
-  std::vector<std::string> after = Join(before, kTwoConstantLines);
-  after[0] = "   2";
-  EXPECT_EQ(Crlf(after), dir.read("model.dat"));
+  const std::vector<std::string> layout = {
+      "Wide K",           "   0    2    2    3    1   4.200   4.000",
+      "   1   1   1   0", "   1   2   2   0",
+      "   6   1   1   1", c.layout == nullptr ? "" : c.layout};
+  EXPECT_EQ(Crlf(Join(Join({"   2"}, c.layout == nullptr ? typed : layout), kTwoConstantLines)),
+            dir.read("model.dat"));
   TextFile file(modelFile());
   file.openRead();
   file.skipLine();
   ControlCards cards;
   ASSERT_EQ(ReadStoredModel(file, cards), std::nullopt);
-  EXPECT_DOUBLE_EQ(4e79, cards.K(1));
+  EXPECT_DOUBLE_EQ(c.value, cards.K(1));
   ASSERT_EQ(ReadStoredModel(file, cards), std::nullopt);
   ExpectSameModel(TwoConstantModel(), cards);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredConstantExponent,
+    ::testing::Values(
+        ExponentCase{"Exponent79KeepsTheText", "4" + std::string(79, '0'), 4e79, nullptr},
+        ExponentCase{"Exponent64KeepsTheText", "1" + std::string(64, '0'), 1e64, nullptr},
+        ExponentCase{"Exponent63IsLaidOut", "1E63", 1e63, " 1.00000E+63"},
+        ExponentCase{"ExponentMinus63IsLaidOut", "-2.5E-63", -2.5e-63, "-2.50000E-63"},
+        ExponentCase{"ExponentMinus64KeepsTheText", "0." + std::string(63, '0') + "1", 1e-64,
+                     nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A model whose counts ask for more lines than the file holds (NTRAN 32767
 // and one entry line) keeps its few bytes; it stays last, where nothing is
@@ -332,6 +357,41 @@ TEST_F(StoreTest, ALastLineWithoutItsLineEndGetsOne) {
   EXPECT_EQ(Crlf(Join({"   2"}, kNoConstantLines)) + "Odd\r\n0 1 1 3 0 4.2 4.0\r\n1 1 1 0\r\n",
             dir.read("model.dat"));
 }
+
+// A model copied as its text keeps the line ends it was written with; one
+// line end closes it, whichever kind, so the model after it starts on the
+// next line (a blank line there would be read as its title, and its
+// title as numbers).
+struct LineEndCase {
+  const char* name;
+  const char* lineEnd;  // of the lines of the model copied as text
+  const char* last;     // of its last line
+  const char* added;    // by the store, after it
+};
+
+class StoredTextLineEnd : public StoreTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(StoredTextLineEnd, OneLineEndClosesTheModel) {
+  const LineEndCase& c = GetParam();
+  const std::string manyK = std::string("Many K") + c.lineEnd + "0 1 1 1 13 4.2 4.0" + c.lineEnd +
+                            "1 1 1 0" + c.lineEnd + "1 2 3 4 5 6 7 8 9 10 11 12 13" + c.last;
+  dir.write("model.dat", std::string("   1") + c.lineEnd + manyK);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
+  EXPECT_EQ("   2\r\n" + manyK + c.added + Crlf(kNoConstantLines), dir.read("model.dat"));
+  TextFile file(modelFile());
+  file.openRead();
+  const ModelFileContents contents = ReadModelFile(file);
+  ASSERT_EQ(contents.models.size(), 2u);
+  EXPECT_EQ(contents.models[0].model.NCONS, 13);
+  EXPECT_EQ(contents.models[1].model.title, "Plain");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredTextLineEnd,
+                         ::testing::Values(LineEndCase{"CrLf", "\r\n", "\r\n", ""},
+                                           LineEndCase{"LfOnly", "\n", "\n", ""},
+                                           LineEndCase{"CrOnly", "\r", "\r", ""},
+                                           LineEndCase{"NoneAtTheEnd", "\r\n", "", "\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- One model's layout ----------------------------------------------------
 

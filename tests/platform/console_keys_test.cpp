@@ -17,7 +17,8 @@ constexpr uint16_t kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26;
 constexpr uint16_t kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E;
 constexpr uint16_t kVkF1 = 0x70, kVkF10 = 0x79, kVkF11 = 0x7A, kVkF12 = 0x7B;
 constexpr uint16_t kVkNumpad7 = 0x67, kVkDecimal = 0x6E, kVkAdd = 0x6B, kVkClear = 0x0C;
-constexpr uint32_t kShift = 0x10, kLeftCtrl = 0x08, kNumLock = 0x20, kEnhanced = 0x100;
+constexpr uint32_t kShift = 0x10, kRightCtrl = 0x04, kLeftCtrl = 0x08, kNumLock = 0x20;
+constexpr uint32_t kEnhanced = 0x100;
 
 int NoByte(uint32_t) {
   return -1;
@@ -53,6 +54,7 @@ const KeyCase kKeyCases[] = {
     {"Esc", Press(kVkEscape, 27), {27}},
     {"CtrlZ", Press('Z', 26, kLeftCtrl), {26}},
     {"CtrlAt", Press('2', 0, kLeftCtrl), {0, 3}},
+    {"RightCtrlAt", Press('2', 0, kRightCtrl), {0, 3}},
     {"Up", Press(kVkUp, 0, kEnhanced), {0, 72}},
     {"Down", Press(kVkDown, 0, kEnhanced), {0, 80}},
     {"Left", Press(kVkLeft, 0, kEnhanced), {0, 75}},
@@ -76,6 +78,8 @@ const KeyCase kKeyCases[] = {
     {"ShiftAlone", Press(kVkShift, 0, kShift), {}},
     {"Release", ConsoleKeyEvent{false, 1, 'A', 'a', 0}, {}},
     {"Repeated", Press('X', 'x', 0, 3), {'x', 'x', 'x'}},
+    // Some consoles report a press with a repeat count of 0: it is one press.
+    {"RepeatCountZero", Press('X', 'x', 0, 0), {'x'}},
     {"RepeatedArrow", Press(kVkDown, 0, kEnhanced, 2), {0, 80, 0, 80}},
     {"AltKeypadCharacter", ConsoleKeyEvent{false, 1, kVkMenu, 'q', 0}, {'q'}},
     {"AccentInCodePage", Press(0xDE, 0xE9), {130}, Cp850},

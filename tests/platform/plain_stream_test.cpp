@@ -14,9 +14,11 @@ std::vector<int> KeysOf(const std::string& bytes) {
   PlainKeys keys;
   std::vector<int> codes;
   for (char ch : bytes) {
-    const int key = keys.keyOf(static_cast<unsigned char>(ch));
-    if (key != PlainKeys::kNoKey) codes.push_back(key);
+    keys.feed(static_cast<unsigned char>(ch));
+    while (keys.hasKey()) codes.push_back(keys.takeKey());
   }
+  keys.end();
+  while (keys.hasKey()) codes.push_back(keys.takeKey());
   return codes;
 }
 
@@ -33,6 +35,21 @@ const KeysCase kKeysCases[] = {
     {"TwoLfAreTwoEnters", "\n\n", {13, 13}},
     {"CrCrLfIsTwoEnters", "\r\r\n", {13, 13}},
     {"OtherBytesAsTheyStand", std::string("\x1b\x1a\x08\xe9", 4), {27, 26, 8, 0xe9}},
+    // A key script saved by Notepad as "UTF-8" starts with a byte-order
+    // mark: no keys. Only at the very start, and only the whole mark.
+    {"ByteOrderMarkAtTheStart",
+     "\xEF\xBB\xBF"
+     "12",
+     {'1', '2'}},
+    {"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
+    {"ByteOrderMarkLater", "1\xEF\xBB\xBF", {'1', 0xEF, 0xBB, 0xBF}},
+    {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF", {0xEF, 0xBB, 0xBF}},
+    {"StartOfAMarkThenAKey",
+     "\xEF\xBB"
+     "1",
+     {0xEF, 0xBB, '1'}},
+    {"StartOfAMarkThenTheEnd", "\xEF", {0xEF}},
+    {"StartOfAMarkThenLf", "\xEF\n", {0xEF, 13}},
 };
 
 class PlainKeysCases : public testing::TestWithParam<KeysCase> {};

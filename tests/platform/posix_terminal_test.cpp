@@ -99,6 +99,11 @@ TEST(PosixTerminalPlainKeys, BytesAreKeysAndLineEndsAreOneEnter) {
       {"a scripted extended key", std::string("\0H", 2), {0, 'H'}},
       {"ctrl-z", "\x1a", {26}},
       {"nothing", "", {}},
+      {"a byte-order mark first is no key",
+       "\xEF\xBB\xBF"
+       "4",
+       {'4'}},
+      {"half a mark, then the end", "\xEF\xBB", {0xEF, 0xBB}},
   };
   for (const Case& c : cases) {
     Pipe keys, screen;

@@ -120,6 +120,14 @@ void Lay(const TempDir& dir, const Replacement& r) {
 const std::set<std::string> kAllowedNames = {"korval.cfg", "loads.dat", "model.dat", "spare.dat",
                                              "work.fil"};
 
+// A name the folder may hold after the run of r: one of kAllowedNames, or
+// the copy a keyboard entry keeps of the spare.dat it replaces, which then
+// holds the old file whole.
+bool AllowedAfter(const TempDir& dir, const std::string& name, const Replacement& r) {
+  if (kAllowedNames.count(name) != 0) return true;
+  return name == "spare.dat.bak" && dir.read(name) == r.spareDat;
+}
+
 // The host's failures tried (a full disk, a device fault), and the run-time
 // error each must end with.
 struct HostFailure {
@@ -166,7 +174,7 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
 
         const std::string after = ContentOf(dir, r.target);
         EXPECT_TRUE(after == r.oldContent || after == r.newContent) << after;
-        for (const std::string& name : dir.list()) EXPECT_EQ(1u, kAllowedNames.count(name)) << name;
+        for (const std::string& name : dir.list()) EXPECT_TRUE(AllowedAfter(dir, name, r)) << name;
         if (result.status == 0) {
           // Only the close of a file that was read may fail unreported: nothing
           // is lost by it, and the operation completes.
@@ -213,7 +221,7 @@ TEST(FaultInjection, AFailedSyncOfAReplacementLeavesTheOldFile) {
     ASSERT_TRUE(fired) << "no sync of " << r.target;
     EXPECT_EQ(162, result.status) << result.transcript();
     EXPECT_EQ(r.oldContent, ContentOf(dir, r.target));
-    for (const std::string& name : dir.list()) EXPECT_EQ(1u, kAllowedNames.count(name)) << name;
+    for (const std::string& name : dir.list()) EXPECT_TRUE(AllowedAfter(dir, name, r)) << name;
   }
 }
 
@@ -329,8 +337,9 @@ TEST(FaultInjection, KilledAtRandomMomentsTheFileIsTheOldOrTheNew) {
         // may stay, but never under the target's name, and nothing else. A
         // catchable signal leaves none.
         for (const std::string& name : dir.list()) {
-          if (kAllowedNames.count(name) != 0 || name == "LPT1") continue;
-          EXPECT_TRUE(IsTemporaryOf(name, r.target)) << name;
+          if (AllowedAfter(dir, name, r) || name == "LPT1") continue;
+          EXPECT_TRUE(IsTemporaryOf(name, r.target) || IsTemporaryOf(name, r.target + ".bak"))
+              << name;
           EXPECT_EQ(SIGKILL, ending.signalNumber) << name << " left by a caught signal";
           ++leftovers;
         }

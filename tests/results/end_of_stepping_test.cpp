@@ -34,6 +34,15 @@ const Ending kEndings[] = {
     // No candidate passes FIN = 99: no step is reported, the equation is
     // the mean of y alone.
     {"NothingEnters", {"1 1", "2 3", "1 2", "3 5", "2 4"}, 99, "normal end", "", 0, true},
+    // x enters (F 5.43 passes 4.2), then its F-to-remove 3.62 falls under
+    // 4.2: deleting it would bring back the empty regression.
+    {"WouldRecur",
+     {"2.385 1", "1.9 2", "4.2 3", "3.1 4", "5.2 5"},
+     4.2,
+     "set would recur",
+     "1",
+     1,
+     true},
     // x explains y well: x enters, then the stepping ends normally.
     {"NormalEnd", {"1.1 1", "2.3 2", "2.9 3", "4.2 4", "4.8 5"}, 4.2, "normal end", "1", 1, true},
 };

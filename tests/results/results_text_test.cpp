@@ -90,14 +90,41 @@ TEST(CsvField, QuotedOnlyWhereTheRuleAsks) {
   EXPECT_EQ(CsvRow({"a", "b", ""}), "a,b,\r\n");
 }
 
+// The page's tables: 6 significant digits, a short exponent, nothing
+// for what is not a number.
+TEST(TableNumber, SixDigitsAndAShortExponent) {
+  EXPECT_EQ(TableNumber(0.9835516111796693), "0.983552");
+  EXPECT_EQ(TableNumber(-3482258.634596), "-3.48226e6");
+  EXPECT_EQ(TableNumber(1.2e-7), "1.2e-7");
+  EXPECT_EQ(TableNumber(123456), "123456");
+  EXPECT_EQ(TableNumber(-0.0), "0");
+  EXPECT_EQ(TableNumber(NAN), "");
+  EXPECT_EQ(TableNumber(INFINITY), "");
+}
+
+TEST(ShortNumber, ShortestExponentForm) {
+  EXPECT_EQ(ShortNumber(1e8), "1e8");
+  EXPECT_EQ(ShortNumber(2.5e-7), "2.5e-7");
+  EXPECT_EQ(ShortNumber(1234500), "1234500");
+}
+
 TEST(MarkupText, SpecialCharactersAreReferences) {
   EXPECT_EQ(MarkupText("a<b & \"c\" > 'd'"), "a&lt;b &amp; &quot;c&quot; &gt; &#39;d&#39;");
   EXPECT_EQ(MarkupText("plain"), "plain");
 }
 
+// Printable ASCII is the blank to the tilde: the bytes either side of it
+// (the unit separator, DEL, the first byte of the upper half) are not.
 TEST(PrintableText, BytesTheScreenCannotShowAreQuestionMarks) {
-  EXPECT_EQ(PrintableText("Caf\xe9 \x01tab\tend~"), "Caf? ?tab?end~");
-  EXPECT_EQ(PrintableText(" !~"), " !~");
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"Caf\xe9 \x01tab\tend~", "Caf? ?tab?end~"}, {" !~", " !~"},
+      {"US \x1f DEL \x7f", "US ? DEL ?"},          {"\x80 \xff", "? ?"},
+      {std::string("NUL \0", 5), "NUL ?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintableText(c.text), c.shown) << c.shown;
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // index.html: one section per run with its title, its picture and CSV files
-// beside the page, and its report lines exactly as the printer copy has
-// them; the title escaped, nothing fetched from elsewhere.
+// beside the page, the tables of its final equation and its steps (figures
+// held against an independent fit), and its report lines exactly as the
+// printer copy has them; the title escaped, nothing fetched from elsewhere.
 #include "results/session_page.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/independent_fit.hpp"
 #include "results/results_session.hpp"
 
 namespace regstep::test {
@@ -76,6 +80,123 @@ TEST(SessionPage, EachRunShowsItsPrintedReportAndItsFiles) {
   // Readable offline: nothing is fetched from a network.
   EXPECT_EQ(page.find("http"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
+}
+
+// The cells of each row of the table of class `cls` in a section, the
+// header row first, references resolved.
+std::vector<std::vector<std::string>> TableRows(const std::string& section,
+                                                const std::string& cls) {
+  std::vector<std::vector<std::string>> rows;
+  const size_t from = section.find("<table class=\"" + cls + "\">");
+  if (from == std::string::npos) return rows;
+  const std::string table = section.substr(from, section.find("</table>", from) - from);
+  const std::regex row("<tr>(.*?)</tr>"), cell("<t[hd]>([^<]*)</t[hd]>");
+  for (auto r = std::sregex_iterator(table.begin(), table.end(), row); r != std::sregex_iterator();
+       ++r) {
+    const std::string cells = (*r)[1];
+    std::vector<std::string> fields;
+    for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell);
+         c != std::sregex_iterator(); ++c) {
+      fields.push_back(Unescape((*c)[1]));
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// A cell holds the figure to its 6 significant digits.
+void ExpectFigure(const std::string& cell, double want, const std::string& what) {
+  ASSERT_FALSE(cell.empty()) << what;
+  EXPECT_NEAR(std::stod(cell), want, 5e-6 * std::fabs(want) + 1e-300) << what << ": " << cell;
+}
+
+std::vector<int> Subset(const std::string& list) {
+  std::vector<int> subset;
+  std::istringstream in(list);
+  for (int j; in >> j;) subset.push_back(j);
+  return subset;
+}
+
+// Each run's tables against an independent fit of its subsets: the final
+// equation's coefficients, standard errors and t; each step's R squared,
+// adjusted R squared (R's convention, n - p - 1) and AIC (as R's
+// extractAIC counts it), and the F of the steps file.
+TEST(SessionPage, TablesHoldTheFiguresOfAnIndependentFit) {
+  for (const DataSet& set : {kDataSets[0], kDataSets[1], kDataSets[5]}) {
+    SCOPED_TRACE(set.name);
+    ResultsSession s;
+    RunOn(set, s);
+    const std::string page = s.file("index.html");
+    const auto rows = ModelRows(set);
+    const double n = static_cast<double>(rows.size());
+    for (int run = 1; run <= 2; ++run) {
+      const std::string stem = RunStem(run);
+      SCOPED_TRACE(stem);
+      const size_t at = page.find("<section id=\"" + stem + "\">");
+      ASSERT_NE(at, std::string::npos);
+      const std::string section = page.substr(at, page.find("</section>", at) - at);
+      const auto steps = ParseCsv(s.file(stem + "-steps.csv"));
+      const std::vector<int> final = Subset(steps.back().at("in_regression"));
+      const IndependentFit fit = FitSubset(rows, final);
+
+      const auto terms = TableRows(section, "final");
+      ASSERT_EQ(terms.size(), final.size() + 2);
+      EXPECT_EQ(terms[0], (std::vector<std::string>{"Term", "Coefficient", "Std. error", "t"}));
+      EXPECT_EQ(terms[1][0], "(constant)");
+      ExpectFigure(terms[1][1], fit.constant, "constant");
+      for (size_t j = 0; j < final.size(); ++j) {
+        const auto& row = terms[j + 2];
+        EXPECT_EQ(row[0], "X" + std::to_string(final[j]));
+        ExpectFigure(row[1], fit.coefficients[j], row[0] + " coefficient");
+        ExpectFigure(row[2], fit.standardErrors[j], row[0] + " standard error");
+        ExpectFigure(row[3], fit.tValues[j], row[0] + " t");
+      }
+
+      const auto table = TableRows(section, "steps");
+      ASSERT_EQ(table.size(), steps.size());  // a header, no end row
+      EXPECT_EQ(table[0],
+                (std::vector<std::string>{"Step", "Variables in", "R squared", "Adjusted R squared",
+                                          "AIC", "F to enter / remove"}));
+      for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        const auto& row = table[i + 1];
+        const std::vector<int> subset = Subset(steps[i].at("in_regression"));
+        const IndependentFit at = FitSubset(rows, subset);
+        const double p = static_cast<double>(subset.size());
+        const std::string sign = steps[i].at("action") == "enter" ? "+" : "-";
+        EXPECT_EQ(row[0], steps[i].at("step") + ": " + sign + "X" + steps[i].at("variable"));
+        EXPECT_EQ(row[1], std::to_string(subset.size()));
+        ExpectFigure(row[2], at.rSquared, row[0] + " R squared");
+        ExpectFigure(row[3], 1 - (1 - at.rSquared) * (n - 1) / (n - p - 1), row[0] + " adjusted");
+        const double rss = at.standardError * at.standardError * (n - p - 1);
+        ExpectFigure(row[4], n * std::log(rss / n) + 2 * (p + 1), row[0] + " AIC");
+        ExpectFigure(row[5], std::fabs(Number(steps[i], "f_to_enter_remove")), row[0] + " F");
+      }
+    }
+  }
+}
+
+// A run that ended on the degrees-of-freedom error has no final equation;
+// a figure no row has is no column.
+TEST(SessionPage, WhatARunDoesNotHaveIsNotShown) {
+  PageRun run;
+  run.number = 3;
+  run.title = "short";
+  run.endReason = "degrees of freedom";
+  const std::string page = SessionPage({run});
+  EXPECT_NE(page.find("No final equation: the run ended on degrees of freedom."),
+            std::string::npos);
+  EXPECT_NE(page.find("No step was reported."), std::string::npos);
+  run.finalKnown = true;
+  PageTerm term;
+  term.term = "X1";
+  term.coefficient = 2.5;
+  term.pValue = 1.25e-7;
+  run.terms = {term};
+  const std::string shown = SessionPage({run});
+  EXPECT_NE(shown.find("<tr><th>Term</th><th>Coefficient</th><th>p-value</th></tr>\n"
+                       "<tr><td>X1</td><td>2.5</td><td>1.25e-7</td></tr>"),
+            std::string::npos)
+      << shown;
 }
 
 TEST(SessionPage, TitlesAndLinesAreEscaped) {

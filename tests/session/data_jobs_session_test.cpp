@@ -43,7 +43,10 @@ TEST(KeyboardEntrySession, TypedRecordsBecomeTheObservationFile) {
   EXPECT_EQ(dir.read("spare.dat"),
             Crlf({Field("1.5000") + Field("2.0000"), Field("3.0000") + Field("4.0000"),
                   "-2.0E+00 0.0E+00 0.0E+00"}));
-  EXPECT_EQ(dir.list(), kPreparedFolder);
+  // The file replaced is kept beside it.
+  EXPECT_EQ(dir.read("spare.dat.bak"), Crlf({"5 5", "-2 0"}));
+  EXPECT_EQ(dir.list(), std::vector<std::string>({"korval.cfg", "loads.dat", "model.dat",
+                                                  "spare.dat", "spare.dat.bak", "work.fil"}));
 }
 
 TEST(KeyboardEntrySession, ATypingSlipEndsWith106AndKeepsTheOldFile) {

@@ -12,7 +12,11 @@
 #include <system_error>
 #include <vector>
 
+#include "app/program.hpp"
 #include "base/runtime_error.hpp"
+#include "files/file_host.hpp"
+#include "files/temporaries.hpp"
+#include "support/child_process.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -149,6 +153,30 @@ TEST(TitleScreen, NoPauseWhenKeysDoNotComeFromAPerson) {
   EXPECT_TRUE(job.clock.pauses.empty());
   EXPECT_EQ(job.terminal.screens().front().rowTextTrimmed(3).substr(25), kTitleLine);
 }
+
+#ifndef _WIN32
+// Before anything is read, the temporaries of writers that have ended go
+// from each folder the program writes in: beside korval.cfg, and the data
+// and work folders it names. A running writer's (this process's) and the
+// user's own files stay.
+TEST(StartUpSweep, ClearsDeadWritersTemporariesInEveryFolderItWrites) {
+  JobStart job("4");
+  job.dir.write("korval.cfg", ConfigBytes("data\\", "work\\"));
+  std::filesystem::create_directory(job.dir.file("data"));
+  std::filesystem::create_directory(job.dir.file("work"));
+  const long dead = test::DeadProcessId();
+  const std::vector<std::string> removed = {
+      TemporaryName("korval.cfg", dead), TemporaryName("data/model.dat", dead),
+      TemporaryName("data/spare.dat", dead), TemporaryName("work/work.fil", dead)};
+  const std::vector<std::string> kept = {TemporaryName("data/spare.dat", file_host::ProcessId()),
+                                         "data/spare.dat.bak", "work/notes.txt"};
+  for (const std::string& name : removed) job.dir.write(name, "left by a dead writer");
+  for (const std::string& name : kept) job.dir.write(name, "kept");
+  EXPECT_EQ(job.startUp(false), kMainEndOfJob);
+  for (const std::string& name : removed) EXPECT_FALSE(job.dir.exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(job.dir.exists(name)) << name;
+}
+#endif
 
 TEST(MainMenu, EndOfJobAtTheFirstMenuEndsAtOnceWithStatusZero) {
   TempDir dir;
@@ -483,6 +511,53 @@ TEST(StartFailure, NoConfigurationFileEndsWithCode2BeforeAnythingIsShown) {
   std::string firstRow = text.substr(0, std::min<size_t>(80, end));
   firstRow.erase(firstRow.find_last_not_of(' ') + 1);
   EXPECT_EQ(result.rows()[0], firstRow);
+}
+
+// A window that closes as the program ends (a Windows console of its own,
+// opened by a double click): the message lines stay until a key is pressed.
+class OwnWindowTerminal : public ScriptedTerminal {
+ public:
+  using ScriptedTerminal::ScriptedTerminal;
+  bool windowClosesAtExit() const override { return true; }
+};
+
+TEST(StartFailure, InAWindowThatClosesWithTheProgramTheMessageWaitsForAKey) {
+  struct Case {
+    const char* name;
+    bool ownWindow;
+    bool configured;
+    std::string keys;
+    std::string ending;  // the end of the transcript
+    std::size_t keysLeft;
+  };
+  const std::string advice = "There is no korval.cfg here; regstep --init makes a working folder.";
+  const Case cases[] = {
+      {"own window", true, false, "xy", advice + "\r\nPress any key\r\n", 1},
+      {"no key to come", true, false, "", advice + "\r\nPress any key\r\n", 0},
+      {"shared window", false, false, "xy", advice + "\r\n", 2},
+      // End of Job closes the window as the user asked.
+      {"end of job", true, true, "4", "", 0},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    PrepareFolder(dir);
+    if (!c.configured) std::filesystem::remove(dir.file("korval.cfg"));
+    OwnWindowTerminal own(c.keys);
+    ScriptedTerminal shared(c.keys);
+    ScriptedTerminal& terminal = c.ownWindow ? own : shared;
+    MemoryPrinter printer;
+    test::NoPauseClock clock;
+    const int status =
+        RunProgram({terminal, printer, clock, true, nullptr, ProgramFolder(dir.path())});
+    EXPECT_EQ(status, c.configured ? 0 : kFileNotFound) << c.name;
+    const std::string text = terminal.transcript();
+    EXPECT_TRUE(text.size() >= c.ending.size() &&
+                text.compare(text.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
+        << c.name << ": " << text;
+    EXPECT_EQ(text.find("Press any key") != std::string::npos, c.ownWindow && !c.configured)
+        << c.name;
+    EXPECT_EQ(terminal.keysLeft(), c.keysLeft) << c.name;
+  }
 }
 
 // work.fil is created empty at every job start. Were it, by a link, a file

@@ -86,7 +86,8 @@ std::vector<FolderCase> FolderCases() {
        {"wk/work.fil"},
        {{"sub/spare.dat",
          Crlf({"              1.5000              2.0000",
-               "              3.0000              4.0000", "-2.0E+00 0.0E+00 0.0E+00"})}}},
+               "              3.0000              4.0000", "-2.0E+00 0.0E+00 0.0E+00"})},
+        {"sub/spare.dat.bak", kOldSpare}}},
       // A data file named by a relative path, a design stored and run.
       {"TypedFileAndStore",
        [](const TempDir& dir) {

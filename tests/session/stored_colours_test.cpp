@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StoredCase{"BlackOnBlack", 0, 0, 15}, StoredCase{"TextOf99", 99, 1, 12},
                     StoredCase{"TextOf16", 16, 0, 15}, StoredCase{"BackgroundOf9", 7, 9, 15},
                     StoredCase{"HighlightOnItsBackground", 7, 4, 4},
-                    StoredCase{"HighlightOf200", 7, 0, 200}),
+                    StoredCase{"HighlightOf200", 7, 0, 200},
+                    // Black text or highlights on the black main screens,
+                    // whatever the background the design dialogue uses.
+                    StoredCase{"BlackTextOnWhite", 0, 7, 15},
+                    StoredCase{"BlackHighlightOnBlue", 7, 1, 0}),
     [](const testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 TEST(StoredColours, ReadableOnesAreUsedWithoutANotice) {

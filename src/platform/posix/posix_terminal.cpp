@@ -269,15 +269,19 @@ int PosixTerminal::Impl::readDecodedKey() {
 
 int PosixTerminal::Impl::readPlainKey() {
   for (;;) {
+    if (plainKeys.hasKey()) return plainKeys.takeKey();
     if (bufferNext == bufferEnd) {
       const ssize_t n = ::read(options.inputFd, buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw RuntimeError(kDeviceReadFault, kKeyboardRead);
+      if (n <= 0) {
+        plainKeys.end();
+        if (plainKeys.hasKey()) continue;
+        throw RuntimeError(kDeviceReadFault, kKeyboardRead);
+      }
       bufferNext = 0;
       bufferEnd = static_cast<size_t>(n);
     }
-    const int key = plainKeys.keyOf(buffer[bufferNext++]);
-    if (key != PlainKeys::kNoKey) return key;
+    plainKeys.feed(buffer[bufferNext++]);
   }
 }
 

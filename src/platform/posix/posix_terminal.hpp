@@ -28,6 +28,7 @@ class PosixTerminal : public Terminal {
 
   int readKey() override;
   void show(const Screen& screen) override;
+  bool keysAreUtf8() const override { return true; }
   bool keysFromPerson() const;  // the keys come from a tty
 
  private:

@@ -2,19 +2,57 @@
 #include "platform/terminal/plain_stream.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "console/terminal.hpp"
 
 namespace regstep {
 
-int PlainKeys::keyOf(unsigned char byte) {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+void PlainKeys::feed(unsigned char byte) {
+  if (!started_) {
+    if (static_cast<char>(byte) == kByteOrderMark[markMatched_]) {
+      if (++markMatched_ == kByteOrderMark.size()) started_ = true;
+      return;
+    }
+    // Not a mark after all: its bytes are keys, then this one.
+    started_ = true;
+    for (std::size_t i = 0; i < markMatched_; ++i)
+      give(static_cast<unsigned char>(kByteOrderMark[i]));
+  }
+  give(byte);
+}
+
+void PlainKeys::end() {
+  if (started_) return;
+  started_ = true;
+  for (std::size_t i = 0; i < markMatched_; ++i)
+    give(static_cast<unsigned char>(kByteOrderMark[i]));
+}
+
+int PlainKeys::takeKey() {
+  const int key = static_cast<unsigned char>(keys_[next_++]);
+  if (next_ == keys_.size()) {
+    keys_.clear();
+    next_ = 0;
+  }
+  return key;
+}
+
+void PlainKeys::give(unsigned char byte) {
   if (byte == '\n') {
     const bool ofCrLf = pendingCr_;
     pendingCr_ = false;
-    return ofCrLf ? kNoKey : kKeyEnter;
+    if (!ofCrLf) keys_.push_back(static_cast<char>(kKeyEnter));
+    return;
   }
   pendingCr_ = byte == '\r';
-  return byte;
+  keys_.push_back(static_cast<char>(byte));
 }
 
 std::string PlainText::textOf(const std::string& transcript) {

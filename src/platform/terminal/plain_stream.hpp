@@ -8,14 +8,24 @@
 
 namespace regstep {
 
-// Every byte is a key as it stands, except that LF, or CR LF, is one Enter.
+// Every byte is a key as it stands, except that LF, or CR LF, is one Enter,
+// and a UTF-8 byte-order mark at the very start (an editor's, Notepad's
+// "UTF-8") is no key at all.
 class PlainKeys {
  public:
-  static constexpr int kNoKey = -1;
-  // The key of the next byte read, or kNoKey for the LF of a CR LF.
-  int keyOf(unsigned char byte);
+  // Takes the next byte read; its key, if it gives one, waits in hasKey().
+  void feed(unsigned char byte);
+  // The bytes have ended: the start of a mark held back gives its keys.
+  void end();
+  bool hasKey() const { return next_ < keys_.size(); }
+  int takeKey();
 
  private:
+  void give(unsigned char byte);
+  std::string keys_;  // keys not yet taken, from next_ on
+  std::size_t next_ = 0;
+  std::size_t markMatched_ = 0;  // bytes of the mark seen at the start
+  bool started_ = false;         // past the place of a mark
   bool pendingCr_ = false;
 };
 

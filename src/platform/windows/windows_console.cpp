@@ -46,6 +46,8 @@ namespace {
 constexpr char kKeyboardRead[] = "keyboard read";
 constexpr char kScreenWrite[] = "write screen";
 constexpr UINT kInterruptedStatus = 130;  // 128 + SIGINT, as a POSIX shell shows it
+// The console title kept to give back (a longer one is cut, as Windows does).
+constexpr DWORD kTitleLength = 1024;
 
 // The only process-wide state of the program, because the console's control
 // handler runs on a thread of its own and can reach nothing else: what it
@@ -60,6 +62,8 @@ struct HandBack {
   DWORD outputMode = 0;
   WORD attributes = 0;
   CONSOLE_CURSOR_INFO cursor{};
+  bool haveTitle = false;
+  wchar_t title[kTitleLength] = {};
 };
 HandBack gHandBack;
 
@@ -72,6 +76,7 @@ void HandConsoleBack(bool freshLine) {
     DWORD written = 0;
     if (freshLine) WriteConsoleW(gHandBack.output, L"\r\n", 2, &written, nullptr);
     SetConsoleMode(gHandBack.output, gHandBack.outputMode);
+    if (gHandBack.haveTitle) SetConsoleTitleW(gHandBack.title);
   }
   if (gHandBack.haveInputMode) SetConsoleMode(gHandBack.input, gHandBack.inputMode);
 }
@@ -302,6 +307,10 @@ void WindowsConsole::Impl::takeConsole() {
     back.haveOutput = true;
     // An LF must be a line feed for the scroll into the scrollback.
     SetConsoleMode(output, back.outputMode | ENABLE_PROCESSED_OUTPUT);
+    // The window is named after the program while it runs, and gets its
+    // own name back afterwards.
+    back.haveTitle = GetConsoleTitleW(back.title, kTitleLength) > 0;
+    SetConsoleTitleW(L"regstep");
     console = std::make_unique<ConsoleOutput>(output, info.wAttributes);
   } else {
     screenIsConsole = false;
@@ -343,16 +352,19 @@ int WindowsConsole::Impl::readConsoleKey() {
 
 int WindowsConsole::Impl::readPlainKey() {
   for (;;) {
+    if (plainKeys.hasKey()) return plainKeys.takeKey();
     if (bufferNext == bufferEnd) {
       DWORD got = 0;
       if (!ReadFile(input, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) ||
-          got == 0)
+          got == 0) {
+        plainKeys.end();
+        if (plainKeys.hasKey()) continue;
         throw RuntimeError(kDeviceReadFault, kKeyboardRead);
+      }
       bufferNext = 0;
       bufferEnd = got;
     }
-    const int key = plainKeys.keyOf(buffer[bufferNext++]);
-    if (key != PlainKeys::kNoKey) return key;
+    plainKeys.feed(buffer[bufferNext++]);
   }
 }
 
@@ -392,6 +404,14 @@ void WindowsConsole::show(const Screen& screen) {
 
 bool WindowsConsole::keysFromPerson() const {
   return impl_->keysFromConsole;
+}
+
+bool WindowsConsole::windowClosesAtExit() const {
+  if (!impl_->keysFromConsole || !impl_->screenIsConsole) return false;
+  // A console started from a Command Prompt is shared with it (two
+  // processes at least); one opened for this program holds it alone.
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
 }
 
 }  // namespace regstep

@@ -20,6 +20,9 @@ class WindowsConsole : public Terminal {
   int readKey() override;
   void show(const Screen& screen) override;
   bool keysFromPerson() const;  // the keys come from the console
+  // Keys and screen are a console no other process shares: the one Windows
+  // opened for this program (a double click), which closes as it ends.
+  bool windowClosesAtExit() const override;
 
  private:
   struct Impl;
