@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_data.hpp"
 #include "limits.hpp"
+#include "support/largest_model.hpp"
 #include "timing.hpp"
 
 namespace fs = std::filesystem;
@@ -100,12 +100,12 @@ fs::path PrepareFolder(const fs::path& root, const std::string& name, int record
   fs::copy_file(fs::path(REGSTEP_DEMO_DIR) / "korval.cfg", folder / "korval.cfg");
   WriteFile(folder / "loads.dat", "");
   if (records > 0) {
-    regstep::bench::WriteLargestData(folder.string(), records);
-    WriteFile(folder / "model.dat", regstep::bench::LargestModelFile());
+    regstep::test::WriteLargestData(folder.string(), records);
+    WriteFile(folder / "model.dat", regstep::test::LargestModelFile());
     WriteFile(folder / "keys.txt",
               records > regstep::kMaxRegressionVars ? kSessionKeys : kShortSessionKeys);
   } else {
-    regstep::bench::WriteLargestData(folder.string(), 1);
+    regstep::test::WriteLargestData(folder.string(), 1);
     WriteFile(folder / "model.dat", "   0\r\n");
     WriteFile(folder / "keys.txt", kQuitKeys);
   }
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
       {"start-up, End of Job at once", 0, kMainMenu, {}, {}, {}, 0},
       {"10 records (degrees of freedom)", 10, kDegreesOfFreedom, {}, {}, {}, 0},
       {"100 records", 100, kEndQuestion, {}, {}, {}, 0},
-      {"1000 records", regstep::bench::kRecords, kEndQuestion, {}, {}, {}, 0}};
+      {"1000 records", regstep::test::kLargestModelRecords, kEndQuestion, {}, {}, {}, 0}};
   for (Series& s : series)
     s.folder = PrepareFolder(root, "r" + std::to_string(s.records), s.records);
   const Series& largest = series.back();
@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
     limits.push_back(regstep::bench::SecondsOf([&] {
       for (int run = 0; run < 2; ++run) {
         sink = sink + regstep::bench::LimitPass(buffers, spare, 50, 40, limitLoads);
-        sink = sink + regstep::bench::LimitTable(buffers, loads, regstep::bench::kRecords, 40);
+        sink = sink +
+               regstep::bench::LimitTable(buffers, loads, regstep::test::kLargestModelRecords, 40);
       }
     }));
   }
