@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
+#include "engine/fit_measures.hpp"
 #include "results/results_text.hpp"
 #include "results/text_width.hpp"
 
@@ -17,8 +19,13 @@ int DecimalExponent(double x) {
   return static_cast<int>(std::floor(std::log10(std::fabs(x)) + 1e-9));
 }
 
+// 10^exponent correctly rounded (from_chars reads "1e-6" exactly as the
+// literal; pow need not, and on some hosts does not).
 double PowerOfTen(int exponent) {
-  return std::pow(10.0, exponent);
+  const std::string text = "1e" + std::to_string(exponent);
+  double value = 1;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 // Fixed-point text of value with the given decimals; "-0.0" becomes "0.0".
@@ -70,7 +77,7 @@ Axis NiceAxis(double min, double max, int ticks) {
   // The step: 1, 2 or 5 times a power of ten, the first that gives at most
   // `ticks` intervals.
   const double rough = (max - min) / ticks;
-  const double power = PowerOfTen(static_cast<int>(std::floor(std::log10(rough))));
+  const double power = PowerOfTen(DecimalExponent(rough));
   double step = power * 10;
   for (double factor : {1.0, 2.0, 5.0, 10.0}) {
     if (factor * power >= rough) {
@@ -80,8 +87,9 @@ Axis NiceAxis(double min, double max, int ticks) {
   }
   Axis axis;
   axis.step = step;
-  axis.lo = std::floor(min / step) * step;
-  axis.hi = std::ceil(max / step) * step;
+  // A value a rounding away from a tick is on it.
+  axis.lo = std::floor(min / step + 1e-9) * step;
+  axis.hi = std::ceil(max / step - 1e-9) * step;
   if (axis.hi <= axis.lo) axis.hi = axis.lo + step;
   ChooseLabelForm(axis);
   return axis;
@@ -141,30 +149,6 @@ std::string Coordinate(double value) {
 double PlottingPosition(int i, int n) {
   const double a = n <= 10 ? 0.375 : 0.5;
   return (i - a) / (n + 1 - 2 * a);
-}
-
-namespace {
-
-// The standard normal distribution function, Phi(x) = erfc(-x / sqrt 2) / 2.
-double NormalDistribution(double x) {
-  return 0.5 * std::erfc(-x / std::sqrt(2.0));
-}
-
-}  // namespace
-
-double NormalQuantile(double q) {
-  // Phi is increasing: halve [-40, 40] until the bracket is at the
-  // resolution of a double.
-  double lo = -40, hi = 40;
-  for (int round = 0; round < 200 && hi - lo > 1e-15 * (1 + std::fabs(lo)); ++round) {
-    const double mid = 0.5 * (lo + hi);
-    if (NormalDistribution(mid) < q) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return 0.5 * (lo + hi);
 }
 
 }  // namespace regstep

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/fit_measures.hpp"
 #include "results/results_text.hpp"
+#include "results/step_figures.hpp"
 
 namespace regstep {
 namespace {
@@ -26,6 +28,8 @@ constexpr const char* kHead =
     "th { text-align: right; border-bottom: 1px solid #808080; }\n"
     "td { text-align: right; font-variant-numeric: tabular-nums; }\n"
     "th:first-child, td:first-child { text-align: left; }\n"
+    "td.set { text-align: left; }\n"
+    "tr.missed td { background: #fff0d0; font-weight: bold; }\n"
     "img { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }\n"
     "pre { font-family: monospace; font-size: 0.85em; background: #f6f6f6;\n"
     "      padding: 0.6em; overflow-x: auto; }\n"
@@ -115,21 +119,68 @@ std::string StepsTable(const PageRun& run) {
              run.steps);
 }
 
+// The best subset of every size beside the stepping's last model of that
+// size; a row where the stepping's model is not the best is marked, with
+// the R squared it falls short by.
+std::string SubsetsTable(const PageRun& run) {
+  if (run.subsets.empty()) return "<p class=\"subsets\">No subset could be fitted.</p>\n";
+  int missed = 0;
+  bool proven = true;
+  for (const SubsetRow& row : run.subsets) {
+    missed += row.missed() ? 1 : 0;
+    proven = proven && row.proven;
+  }
+  std::string caption =
+      missed == 0 ? std::string("at every size it reached, the stepping's model is the best")
+                  : "marked: the " + std::to_string(missed) + (missed == 1 ? " size" : " sizes") +
+                        " where the stepping's model is not the best";
+  if (!proven) caption += "; not proven where the search ran out of its budget";
+  std::string html = "<h3>Best subset of every size</h3>\n<table class=\"subsets\">\n<caption>" +
+                     caption +
+                     "</caption>\n<tr><th>Size</th><th>Best subset</th><th>R squared</th>"
+                     "<th>Adjusted R squared</th><th>Cp</th><th>BIC</th><th>Proven</th>"
+                     "<th>Stepping's model</th><th>Its R squared</th><th>Short by</th></tr>\n";
+  auto text = [](const std::string& t) { return "<td class=\"set\">" + MarkupText(t) + "</td>"; };
+  for (const SubsetRow& row : run.subsets) {
+    const double none = NAN;
+    html += row.missed() ? "<tr class=\"missed\">" : "<tr>";
+    html += "<td>" + std::to_string(row.size) + "</td>";
+    html += text(row.found ? row.variables : "none passes the tolerance rule");
+    html += Cell(row.found ? row.rSquared : none);
+    html += Cell(row.found ? row.adjustedRSquared : none);
+    html += Cell(row.found ? row.mallowsCp : none);
+    html += Cell(row.found ? row.bic : none);
+    html += text(row.proven ? "yes" : "no");
+    html += text(row.stepwise ? row.stepwiseVariables : "");
+    html += Cell(row.stepwise ? row.stepwiseRSquared : none);
+    if (row.missed()) {
+      html += Cell(row.rSquared - row.stepwiseRSquared);
+    } else {
+      html += text(row.stepwise && !row.stepwiseAdmitted ? "breaks the tolerance rule" : "");
+    }
+    html += "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
 std::string RunSection(const PageRun& run) {
   const std::string stem = RunStem(run.number);
-  const std::string title = MarkupText(PrintableText(run.title));
+  const std::string title = MarkupText(UnicodeText(run.title));
   std::string html = "<section id=\"" + stem + "\">\n<h2>Run " + std::to_string(run.number) + ": " +
                      title + "</h2>\n";
   html += "<p>" + Link(stem + "-steps.csv", "steps") + " &middot; " +
-          Link(stem + "-coefficients.csv", "coefficients");
+          Link(stem + "-coefficients.csv", "coefficients") + " &middot; " +
+          Link(stem + "-candidates.csv", "candidates");
   if (run.residuals) html += " &middot; " + Link(stem + "-residuals.csv", "residuals");
+  html += " &middot; " + Link(stem + "-subsets.csv", "best subsets");
   html += " &middot; " + Link(stem + ".svg", "picture") + "</p>\n";
   html += EquationTable(run);
   html += StepsTable(run);
+  html += SubsetsTable(run);
   html += "<img src=\"" + stem + ".svg\" alt=\"Diagnostic plots and the fit by step of run " +
           std::to_string(run.number) + "\">\n";
   html += "<pre>";
-  for (const std::string& line : run.reportLines) html += MarkupText(PrintableText(line)) + "\n";
+  for (const std::string& line : run.reportLines) html += MarkupText(UnicodeText(line)) + "\n";
   html += "</pre>\n</section>\n";
   return html;
 }
@@ -145,18 +196,38 @@ PageRun PageRunOf(const RunResults& run) {
   page.residuals = run.residualTable;
   page.finalKnown = run.finalKnown;
   page.reportLines = run.reportLines;
+  page.subsets = run.subsets;
   if (run.finalKnown) {
+    // The final equation is the last reported step's, whose figures carry
+    // the constant's standard error, the p-values and the VIFs.
+    const StepFigures* figures = nullptr;
+    if (!run.steps.empty() && run.steps.size() == run.figures.size() &&
+        SetOf(run.steps.back().statistics) == SetOf(run.final)) {
+      figures = &run.figures.back();
+    }
+    const double df = run.final.b, t = TQuantile(0.975, df);
+    auto inference = [&](PageTerm& term) {
+      if (!(term.standardError > 0)) return;
+      term.tValue = term.coefficient / term.standardError;
+      term.pValue = TwoSidedTProbability(term.tValue, df);
+      term.low95 = term.coefficient - t * term.standardError;
+      term.high95 = term.coefficient + t * term.standardError;
+    };
     PageTerm constant;
     constant.term = "(constant)";
     constant.coefficient = run.final.constantTerm;
+    if (figures) constant.standardError = figures->constantStandardError;
+    inference(constant);
     page.terms.push_back(constant);
     for (int j = 0; j < run.final.p; ++j) {
       const CoefficientRow& c = run.final.inRegression[static_cast<size_t>(j)];
       PageTerm term;
-      term.term = VariableLabel(c.variable);
+      term.term = VariableLabel(run.names, c.variable);
       term.coefficient = c.coefficient;
       term.standardError = c.standardError;
       term.tValue = c.tValue;
+      inference(term);
+      if (figures) term.vif = 1 / figures->tolerance[static_cast<size_t>(j)];
       page.terms.push_back(term);
     }
   }
@@ -164,15 +235,15 @@ PageRun PageRunOf(const RunResults& run) {
     const StepStatistics& st = s.statistics;
     PageStep step;
     step.step = s.stepNumber;
-    step.change = (s.lastAction != 0 ? "+" : "-") + VariableLabel(s.k);
+    step.change = (s.lastAction != 0 ? "+" : "-") + VariableLabel(run.names, s.k);
     step.p = st.p;
-    const double n = run.n, p = st.p, df = n - p - 1;
-    step.rSquared = st.multipleR * st.multipleR;
-    if (df > 0) {
-      step.adjustedRSquared = 1 - (1 - step.rSquared) * (n - 1) / df;
-      // RSS = SE^2 (n - p - 1); a perfect fit (RSS 0) has no AIC.
-      const double rss = st.standardError * st.standardError * df;
-      if (rss > 0) step.aic = n * std::log(rss / n) + 2 * (p + 1);
+    // The figures of the data as fitted, as the steps file has them.
+    const size_t at = page.steps.size();
+    if (at < run.figures.size()) {
+      const StepFigures& f = run.figures[at];
+      step.rSquared = f.rSquared;
+      step.adjustedRSquared = f.adjustedRSquared;
+      step.aic = f.aic;
     }
     step.fToEnterRemove = std::fabs(s.stepF);
     page.steps.push_back(step);
@@ -186,22 +257,29 @@ std::string RunStem(int number) {
   return "run-" + digits;
 }
 
-std::string SessionPage(const std::vector<PageRun>& runs) {
+void SessionPageText::add(const PageRun& run) {
+  ++runs_;
+  list_ += "<li><a href=\"#" + RunStem(run.number) + "\">Run " + std::to_string(run.number) +
+           "</a>: " + MarkupText(UnicodeText(run.title)) + "</li>\n";
+  sections_ += RunSection(run);
+}
+
+std::string SessionPageText::text() const {
   std::string html = kHead;
-  if (runs.empty()) {
+  if (runs_ == 0) {
     html += "<p>No regression has run yet in this session.</p>\n";
   } else {
-    html += "<ul>\n";
-    for (const PageRun& run : runs) {
-      const std::string stem = RunStem(run.number);
-      html += "<li><a href=\"#" + stem + "\">Run " + std::to_string(run.number) +
-              "</a>: " + MarkupText(PrintableText(run.title)) + "</li>\n";
-    }
-    html += "</ul>\n";
+    html += "<ul>\n" + list_ + "</ul>\n";
   }
-  for (const PageRun& run : runs) html += RunSection(run);
+  html += sections_;
   html += "</body>\n</html>\n";
   return html;
+}
+
+std::string SessionPage(const std::vector<PageRun>& runs) {
+  SessionPageText page;
+  for (const PageRun& run : runs) page.add(run);
+  return page.text();
 }
 
 }  // namespace regstep

@@ -3,7 +3,8 @@
 // final equation (term, coefficient, standard error, t and, where the run
 // has them, p-value, 95 % interval and VIF), a table of the steps (what
 // entered or left, R squared, adjusted R squared, AIC, F to enter or
-// remove), its picture, and its report lines as printed, in a monospaced
+// remove), the best subset of every size beside the stepping's model of
+// that size, its picture, and its report lines as printed, in a monospaced
 // block. The tables' figures are those of the CSV files, in 6 significant
 // digits. The page is self-contained apart from the run pictures beside
 // it: no script, no font and nothing from a network; it prints.
@@ -48,6 +49,7 @@ struct PageRun {
   bool finalKnown = false;
   std::vector<PageTerm> terms;
   std::vector<PageStep> steps;
+  std::vector<SubsetRow> subsets;  // the best subset of every size
   std::vector<std::string> reportLines;
 };
 
@@ -58,5 +60,20 @@ PageRun PageRunOf(const RunResults& run);
 std::string RunStem(int number);
 
 std::string SessionPage(const std::vector<PageRun>& runs);
+
+// The page built one run at a time: each run's entry in the list and its
+// section are formed once, when it is added, so that the page of a session
+// costs its length to write out, not the work of every run again.
+class SessionPageText {
+ public:
+  void add(const PageRun& run);
+  int runs() const { return runs_; }
+  std::string text() const;
+
+ private:
+  int runs_ = 0;
+  std::string list_;      // the <li> lines
+  std::string sections_;  // the <section> blocks
+};
 
 }  // namespace regstep

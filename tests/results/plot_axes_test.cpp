@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fit_measures.hpp"
 #include "results/lowess.hpp"
 #include "results/text_width.hpp"
 #include "support/param_names.hpp"
@@ -109,7 +110,7 @@ const AxisCase kAxisCases[] = {
     {"RsquaredNearOne",
      0.9991,
      0.99917,
-     {"0.99908", "0.99910", "0.99912", "0.99914", "0.99916", "0.99918"},
+     {"0.99910", "0.99912", "0.99914", "0.99916", "0.99918"},
      ""},
 };
 

@@ -75,7 +75,7 @@ TEST(SessionPage, EachRunShowsItsPrintedReportAndItsFiles) {
          it != std::sregex_iterator(); ++it, ++files) {
       EXPECT_TRUE(fs::is_regular_file(s.results / (*it)[1].str())) << (*it)[1];
     }
-    EXPECT_EQ(files, 5);  // the picture, its link and the three CSV files
+    EXPECT_EQ(files, 7);  // the picture, its link and the five CSV files
   }
   // Readable offline: nothing is fetched from a network.
   EXPECT_EQ(page.find("http"), std::string::npos);
@@ -118,7 +118,7 @@ std::vector<int> Subset(const std::string& list) {
 }
 
 // Each run's tables against an independent fit of its subsets: the final
-// equation's coefficients, standard errors and t; each step's R squared,
+// equation's coefficients, standard errors, t and VIFs; each step's R squared,
 // adjusted R squared (R's convention, n - p - 1) and AIC (as R's
 // extractAIC counts it), and the F of the steps file.
 TEST(SessionPage, TablesHoldTheFiguresOfAnIndependentFit) {
@@ -141,15 +141,28 @@ TEST(SessionPage, TablesHoldTheFiguresOfAnIndependentFit) {
 
       const auto terms = TableRows(section, "final");
       ASSERT_EQ(terms.size(), final.size() + 2);
-      EXPECT_EQ(terms[0], (std::vector<std::string>{"Term", "Coefficient", "Std. error", "t"}));
+      EXPECT_EQ(terms[0], (std::vector<std::string>{"Term", "Coefficient", "Std. error", "t",
+                                                    "p-value", "95 % low", "95 % high", "VIF"}));
       EXPECT_EQ(terms[1][0], "(constant)");
       ExpectFigure(terms[1][1], fit.constant, "constant");
+      // se(constant) = SE sqrt(((X'X)^-1)_00).
+      const double constantSe = fit.standardError * std::sqrt(double(fit.inverse[0][0]));
+      ExpectFigure(terms[1][2], constantSe, "constant standard error");
+      ExpectFigure(terms[1][3], fit.constant / constantSe, "constant t");
+      EXPECT_EQ(terms[1][7], "");  // the constant has no VIF
       for (size_t j = 0; j < final.size(); ++j) {
         const auto& row = terms[j + 2];
         EXPECT_EQ(row[0], "X" + std::to_string(final[j]));
         ExpectFigure(row[1], fit.coefficients[j], row[0] + " coefficient");
         ExpectFigure(row[2], fit.standardErrors[j], row[0] + " standard error");
         ExpectFigure(row[3], fit.tValues[j], row[0] + " t");
+        // VIF_j = ((X'X)^-1)_jj sum (x_j - x-bar_j)^2.
+        const size_t column = static_cast<size_t>(final[j] - 1);
+        double mean = 0, squares = 0;
+        for (const auto& r : rows) mean += r[column] / n;
+        for (const auto& r : rows) squares += (r[column] - mean) * (r[column] - mean);
+        ExpectFigure(row[7], static_cast<double>(fit.inverse[j + 1][j + 1]) * squares,
+                     row[0] + " VIF");
       }
 
       const auto table = TableRows(section, "steps");
@@ -197,6 +210,59 @@ TEST(SessionPage, WhatARunDoesNotHaveIsNotShown) {
                        "<tr><td>X1</td><td>2.5</td><td>1.25e-7</td></tr>"),
             std::string::npos)
       << shown;
+}
+
+// Only a size where the stepping's model explains less than the best is
+// marked: not one where it is the best, nor a tie of two subsets at
+// rounding level, nor one where its model breaks the tolerance rule and
+// so explains more than any candidate.
+TEST(SessionPage, TheSubsetsTableMarksOnlyTheSizesTheSteppingMissed) {
+  auto row = [](int size, const char* best, double r2, const char* stepwise, double stepR2) {
+    SubsetRow r;
+    r.size = size;
+    r.found = *best != '\0';
+    r.variables = best;
+    r.rSquared = r2;
+    r.proven = true;
+    r.stepwise = *stepwise != '\0';
+    r.stepwiseVariables = stepwise;
+    r.stepwiseRSquared = stepR2;
+    r.stepwiseAdmitted = true;
+    return r;
+  };
+  PageRun run;
+  run.number = 1;
+  run.subsets = {row(1, "2", 0.5, "2", 0.5),
+                 row(2, "3 6", 0.75, "2 3", 0.7385),
+                 row(3, "1 4 5", 0.9, "1 4 6", 0.9 - 1e-14),
+                 row(4, "2 3 4 6", 0.95, "", 0),
+                 row(5, "1 2 3 4 6", 0.96, "2 3 4 5 6", 0.97),
+                 row(6, "", 0, "1 2 3 4 5 6", 0.98)};
+  run.subsets[4].stepwiseAdmitted = false;
+  run.subsets[5].stepwiseAdmitted = false;
+  const std::string page = SessionPage({run});
+  const size_t table = page.find("<table class=\"subsets\">");
+  ASSERT_NE(table, std::string::npos);
+  const std::string body = page.substr(table, page.find("</table>", table) - table);
+  EXPECT_NE(body.find("marked: the 1 size where the stepping's model is not the best"),
+            std::string::npos)
+      << body;
+  const size_t marked = body.find("<tr class=\"missed\">");
+  ASSERT_NE(marked, std::string::npos);
+  EXPECT_EQ(body.find("<tr class=\"missed\">", marked + 1), std::string::npos);
+  EXPECT_EQ(body.find("<tr class=\"missed\"><td>2</td>"), marked) << body;
+  EXPECT_NE(body.find("<td>0.0115</td>"), std::string::npos) << body;  // 0.75 - 0.7385
+  EXPECT_NE(body.find("none passes the tolerance rule"), std::string::npos);
+  size_t breaks = 0;
+  for (size_t at = body.find("breaks the tolerance rule"); at != std::string::npos;
+       at = body.find("breaks the tolerance rule", at + 1)) {
+    ++breaks;
+  }
+  EXPECT_EQ(breaks, 2u);
+  EXPECT_EQ(body.find("budget"), std::string::npos);
+  run.subsets[3].proven = false;
+  EXPECT_NE(SessionPage({run}).find("not proven where the search ran out of its budget"),
+            std::string::npos);
 }
 
 TEST(SessionPage, TitlesAndLinesAreEscaped) {
