@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/fit_measures.hpp"
+#include "numbers/decimal_text.hpp"
 #include "results/results_text.hpp"
 
 namespace regstep {
@@ -117,7 +118,7 @@ std::string StepsCsv(const RunResults& run) {
                "",
                "",
                known ? NumberText(last.constantTerm) : "",
-               EndReasonText(run.end),
+               StepOutcomeText(run.end),
                "",
                "",
                "",
