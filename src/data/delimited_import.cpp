@@ -40,13 +40,18 @@ std::string_view Trimmed(std::string_view text) {
 // comma (a semicolon file writes its decimal commas unquoted, so commas
 // there are no sign of the delimiter).
 char FindDelimiter(std::string_view text) {
-  bool quoted = false, tab = false, semicolon = false;
+  bool quoted = false, tab = false, semicolon = false, other = false;
   for (const char ch : text) {
     if (ch == '"') quoted = !quoted;
     if (quoted) continue;
-    if (ch == '\r' || ch == '\n') break;
+    // Blank lines before the first row are passed over, as the rows are.
+    if (ch == '\r' || ch == '\n') {
+      if (tab || semicolon || other) break;
+      continue;
+    }
     tab = tab || ch == '\t';
     semicolon = semicolon || ch == ';';
+    other = other || ch != ' ';
   }
   return tab ? '\t' : semicolon ? ';' : ',';
 }
