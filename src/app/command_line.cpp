@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "base/message_width.hpp"
 #include "model/control_cards.hpp"
 
 namespace regstep {
@@ -197,11 +198,10 @@ InstalledPlaces PlacesBesideProgram(const std::string& programFile) {
 
 namespace {
 
-// A label and an installed path on one line while they fit 79 columns; a
+// A label and an installed path on one line while they fit kMessageWidth; a
 // long install prefix puts the path on an indented line of its own.
 std::string PlaceLine(const std::string& label, const std::string& path) {
-  constexpr std::size_t kWidth = 79;
-  if (label.size() + path.size() <= kWidth) return label + path + "\n";
+  if (label.size() + path.size() <= kMessageWidth) return label + path + "\n";
   return label + "\n  " + path + "\n";
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "base/message_width.hpp"
 #include "data/observation_file.hpp"
 #include "model/control_cards.hpp"
 #include "numbers/number_text.hpp"
@@ -13,8 +14,8 @@
 namespace regstep {
 namespace {
 
-// Room for a refusal: "regstep: " goes before it on a line of 79 columns.
-constexpr std::size_t kRefusalRoom = 70;
+// Room for a refusal: "regstep: " goes before it.
+constexpr std::size_t kRefusalRoom = kMessageWidth - 9;
 constexpr std::size_t kShownCell = 20;
 
 struct Cell {

@@ -10,6 +10,7 @@
 #include <random>
 #include <system_error>
 
+#include "base/message_width.hpp"
 #include "model/model_names.hpp"
 #include "results/csv_files.hpp"
 #include "results/run_picture.hpp"
@@ -19,10 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kLineWidth = 79;
-
 // The folder's name as a message shows it, shortened from the left so
-// that the whole line keeps within kLineWidth.
+// that the whole line keeps within kMessageWidth.
 std::string FitName(const std::string& name, size_t room) {
   if (name.size() <= room) return name;
   return "..." + name.substr(name.size() - (room - 3));
@@ -31,9 +30,10 @@ std::string FitName(const std::string& name, size_t room) {
 std::string FolderRefused(const std::string& folder, const std::string& why) {
   const std::string front = "regstep: --results ";
   const std::string back = ": " + why;
-  const size_t room =
-      kLineWidth > front.size() + back.size() + 8 ? kLineWidth - front.size() - back.size() : 8;
-  return (front + FitName(folder, room) + back).substr(0, kLineWidth);
+  const size_t room = kMessageWidth > front.size() + back.size() + 8
+                          ? kMessageWidth - front.size() - back.size()
+                          : 8;
+  return (front + FitName(folder, room) + back).substr(0, kMessageWidth);
 }
 
 std::string Reason(int error) {
@@ -163,7 +163,7 @@ void ResultsRecorder::runEnded() {
       failed == 1 ? "Results: " + first + " not written"
                   : "Results: " + std::to_string(failed) + " files of " + stem + " not written";
   line += " (" + Reason(error) + ").";
-  if (line.size() > kLineWidth) line = line.substr(0, kLineWidth);
+  if (line.size() > kMessageWidth) line = line.substr(0, kMessageWidth);
   failures_.push_back(line);
   if (console_) console_->writeLine(line);
 }

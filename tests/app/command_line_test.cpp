@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,29 +19,42 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// --results takes its folder as the next argument or after "="; the last
+// one given counts.
 TEST(CommandLine, AcceptedLinesSetWhatWasAsked) {
   struct Case {
     std::vector<std::string> arguments;
     bool help, version, init;
+    std::optional<std::string> results;
   };
   const Case cases[] = {
-      {{}, false, false, false},
-      {{"--help"}, true, false, false},
-      {{"--version"}, false, true, false},
-      {{"--init"}, false, false, true},
-      {{"--init", "--help"}, true, false, true},
-      {{"--version", "--version"}, false, true, false},
-      {{"-h"}, true, false, false},
-      {{"--"}, false, false, false},
-      {{"--init", "--"}, false, false, true},
+      {{}, false, false, false, std::nullopt},
+      {{"--help"}, true, false, false, std::nullopt},
+      {{"--version"}, false, true, false, std::nullopt},
+      {{"--init"}, false, false, true, std::nullopt},
+      {{"--init", "--help"}, true, false, true, std::nullopt},
+      {{"--version", "--version"}, false, true, false, std::nullopt},
+      {{"-h"}, true, false, false, std::nullopt},
+      {{"--"}, false, false, false, std::nullopt},
+      {{"--init", "--"}, false, false, true, std::nullopt},
+      {{"--results", "out"}, false, false, false, "out"},
+      {{"--results=out"}, false, false, false, "out"},
+      {{"--results", "my results/run 1"}, false, false, false, "my results/run 1"},
+      {{"--results=a=b"}, false, false, false, "a=b"},
+      {{"--results", "--help"}, false, false, false, "--help"},
+      {{"--results", "one", "--results", "two"}, false, false, false, "two"},
+      {{"--results="}, false, false, false, ""},
+      {{"--init", "--results", "out"}, false, false, true, "out"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
-    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+    std::string shown = c.arguments.empty() ? "(none)" : "";
+    for (const std::string& argument : c.arguments) shown += argument + " ";
     EXPECT_EQ(line.error, std::nullopt) << shown;
     EXPECT_EQ(line.help, c.help) << shown;
     EXPECT_EQ(line.version, c.version) << shown;
     EXPECT_EQ(line.init, c.init) << shown;
+    EXPECT_EQ(line.results, c.results) << shown;
   }
 }
 
@@ -88,6 +102,7 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
       // 24 characters are quoted whole, 25 cut to 24 and marked so.
       {{"--" + std::string(22, 'y')}, "unknown option '--yyyyyyyyyyyyyyyyyyyyyy'"},
       {{"--" + std::string(23, 'y')}, "unknown option '--yyyyyyyyyyyyyyyyyyyyyy...'"},
+      {{"--del\x7f"}, "unknown option '--del?'"},
       {{"--\x1b[2J\xc3\xa9"},
        "unknown option '--?[2J?"
        "?'"},
@@ -104,30 +119,6 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
     EXPECT_FALSE(line.help || line.version || line.init || line.results)
         << shown << ": nothing is done";
   }
-}
-
-TEST(CommandLine, ResultsTakesItsFolderInEitherForm) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string folder;
-  };
-  const Case cases[] = {
-      {{"--results", "out"}, "out"},
-      {{"--results=out"}, "out"},
-      {{"--results", "my results/run 1"}, "my results/run 1"},
-      {{"--results=a=b"}, "a=b"},
-      {{"--results", "--help"}, "--help"},
-      {{"--results", "one", "--results", "two"}, "two"},
-      {{"--results="}, ""},
-  };
-  for (const Case& c : cases) {
-    const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.error, std::nullopt) << c.arguments.front();
-    ASSERT_TRUE(line.results.has_value()) << c.arguments.front();
-    EXPECT_EQ(*line.results, c.folder);
-    EXPECT_FALSE(line.help);
-  }
-  EXPECT_FALSE(ParseCommandLine({}).results.has_value());
 }
 
 TEST(CommandLine, ImportAndExportTakeTheirFilesAndSwitches) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "data/observation_file.hpp"
-#include "files/file_faults.hpp"
 #include "files/text_file.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
