@@ -5,7 +5,10 @@
 // time and peak resident memory (getrusage of the child), medians of
 // interleaved rounds; then the largest session beyond the start-up against
 // the sum of the bare limits of its stages (two passes writing loads.dat, two
-// tables), and the growth of the peak memory from 10 to 1000 records.
+// tables), and the growth of the peak memory from 10 to 1000 records. With
+// --results: the largest session writing its results against the same
+// session without them, and the cost of the results of a session of 30
+// runs against 30 times that of one run.
 // Usage: bench_process [rounds]   (default 11)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -46,6 +49,14 @@ constexpr const char* kShortSessionKeys =
     "12ynny43"
     "1\r"
     "5";
+// A session of kManyRuns runs: the repeat with FIN = FOUT = 0 asked for at
+// every end question but the last.
+constexpr int kManyRuns = 30;
+std::string ManyRunKeys() {
+  std::string keys = "12ynny431\r";
+  for (int run = 1; run < kManyRuns; ++run) keys += "2\r";
+  return keys + "3\r";
+}
 // Main menu 4: End of Job at once.
 constexpr const char* kQuitKeys = "4";
 
@@ -66,7 +77,7 @@ struct Measure {
   std::string screen;  // what the run wrote
 };
 
-Measure RunOnce(const fs::path& folder) {
+Measure RunOnce(const fs::path& folder, bool results) {
   const fs::path keys = folder / "keys.txt";
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
@@ -77,7 +88,12 @@ Measure RunOnce(const fs::path& folder) {
     if (in < 0 || out < 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
-    execl(REGSTEP_BINARY, "regstep", static_cast<char*>(nullptr));
+    if (results) {
+      fs::remove_all("results");  // each round writes its results anew
+      execl(REGSTEP_BINARY, "regstep", "--results", "results", static_cast<char*>(nullptr));
+    } else {
+      execl(REGSTEP_BINARY, "regstep", static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   int status = 0;
@@ -94,7 +110,8 @@ Measure RunOnce(const fs::path& folder) {
 
 // A folder with the configuration, the keys and, for a session, the first
 // `records` records of the largest data and the largest model.
-fs::path PrepareFolder(const fs::path& root, const std::string& name, int records) {
+fs::path PrepareFolder(const fs::path& root, const std::string& name, int records,
+                       const std::string& keys = "") {
   const fs::path folder = root / name;
   fs::create_directories(folder);
   fs::copy_file(fs::path(REGSTEP_DEMO_DIR) / "korval.cfg", folder / "korval.cfg");
@@ -102,8 +119,9 @@ fs::path PrepareFolder(const fs::path& root, const std::string& name, int record
   if (records > 0) {
     regstep::bench::WriteLargestData(folder.string(), records);
     WriteFile(folder / "model.dat", regstep::bench::LargestModelFile());
-    WriteFile(folder / "keys.txt",
-              records > regstep::kMaxRegressionVars ? kSessionKeys : kShortSessionKeys);
+    WriteFile(folder / "keys.txt", !keys.empty()                           ? keys
+                                   : records > regstep::kMaxRegressionVars ? kSessionKeys
+                                                                           : kShortSessionKeys);
   } else {
     regstep::bench::WriteLargestData(folder.string(), 1);
     WriteFile(folder / "model.dat", "   0\r\n");
@@ -116,6 +134,8 @@ struct Series {
   std::string name;
   int records;  // 0: the session that only quits
   const char* mustShow;
+  bool results = false;  // with --results
+  std::string keys;      // other than the session's own
   fs::path folder;
   std::vector<double> seconds, peakKiB;
   int failures = 0;
@@ -129,14 +149,26 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "regstep-process-XXXXXX").string();
   const fs::path root = mkdtemp(pattern.data());
 
+  const std::string many = ManyRunKeys();
+  const int all = regstep::bench::kRecords;
   std::vector<Series> series = {
-      {"start-up, End of Job at once", 0, kMainMenu, {}, {}, {}, 0},
-      {"10 records (degrees of freedom)", 10, kDegreesOfFreedom, {}, {}, {}, 0},
-      {"100 records", 100, kEndQuestion, {}, {}, {}, 0},
-      {"1000 records", regstep::bench::kRecords, kEndQuestion, {}, {}, {}, 0}};
-  for (Series& s : series)
-    s.folder = PrepareFolder(root, "r" + std::to_string(s.records), s.records);
-  const Series& largest = series.back();
+      {"start-up, End of Job at once", 0, kMainMenu, false, "", {}, {}, {}, 0},
+      {"10 records (degrees of freedom)", 10, kDegreesOfFreedom, false, "", {}, {}, {}, 0},
+      {"100 records", 100, kEndQuestion, false, "", {}, {}, {}, 0},
+      {"1000 records", all, kEndQuestion, false, "", {}, {}, {}, 0},
+      {"1000 records, --results", all, kEndQuestion, true, "", {}, {}, {}, 0},
+      {"100 records, 30 runs", 100, kEndQuestion, false, many, {}, {}, {}, 0},
+      {"100 records, 30 runs, --results", 100, kEndQuestion, true, many, {}, {}, {}, 0},
+      {"100 records, 2 runs, --results", 100, kEndQuestion, true, "", {}, {}, {}, 0}};
+  for (size_t i = 0; i < series.size(); ++i) {
+    Series& s = series[i];
+    s.folder = PrepareFolder(root, "s" + std::to_string(i), s.records, s.keys);
+  }
+  const Series& largest = series[3];
+  const Series& largestWithResults = series[4];
+  const Series& manyRuns = series[5];
+  const Series& manyRunsWithResults = series[6];
+  const Series& twoRunsWithResults = series[7];
   const std::string spare = (largest.folder / "spare.dat").string();
   const std::string loads = (largest.folder / "loads.dat").string();
   const std::string limitLoads = (root / "limit-loads.dat").string();
@@ -146,7 +178,7 @@ int main(int argc, char** argv) {
   volatile double sink = 0;
   for (int r = 0; r < rounds; ++r) {
     for (Series& s : series) {
-      const Measure m = RunOnce(s.folder);
+      const Measure m = RunOnce(s.folder, s.results);
       s.seconds.push_back(m.seconds);
       s.peakKiB.push_back(static_cast<double>(m.peakKiB));
       if (m.status != 0 || m.screen.find(s.mustShow) == std::string::npos) ++s.failures;
@@ -180,6 +212,19 @@ int main(int argc, char** argv) {
   const double growth = Median(largest.peakKiB) / Median(series[1].peakKiB) - 1;
   std::printf("peak RSS from 10 to 1000 records: %+.1f %% (target at most 5 %% %s)\n", growth * 100,
               growth <= 0.05 ? "met" : "NOT met");
+  const double withResults = Median(largestWithResults.seconds) / Median(largest.seconds);
+  std::printf("largest session with --results against without: ratio %.2f (target 1.25 %s)\n",
+              withResults, withResults <= 1.25 ? "met" : "NOT met");
+  // The results' own cost: a session of 30 runs against 30 times one run
+  // (from the session of two runs, the largest session's shape, minus the
+  // same without results).
+  const double perRun = (Median(twoRunsWithResults.seconds) - Median(series[2].seconds)) / 2;
+  const double thirty = Median(manyRunsWithResults.seconds) - Median(manyRuns.seconds);
+  std::printf(
+      "results of %d runs %.1f ms, %d times those of one run %.1f ms: ratio %.2f "
+      "(target 1.00 plus a constant %s)\n",
+      kManyRuns, thirty * 1e3, kManyRuns, kManyRuns * perRun * 1e3, thirty / (kManyRuns * perRun),
+      thirty <= kManyRuns * perRun * 1.1 + 0.005 ? "met" : "NOT met");
   if (failures > 0) {
     std::printf(
         "a run did not reach the end question or its status was not 0; the screens are in %s\n",

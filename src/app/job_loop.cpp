@@ -23,7 +23,7 @@ bool DataPass(ProgramState& state, Console& console, ResultsRecorder* results) {
     results->passStarting();
   }
   return RunDataPass(DataPassContext{state.cards, state.options, state.files, console, state.input,
-                                     state.model, state.accumulators});
+                                     state.model, state.accumulators, results});
 }
 
 // Model menu, data pass and run, until End of Job; never returns.

@@ -122,6 +122,7 @@ struct Pass {
       }
       if (writeLoads) WriteObservationRecord(loads, c.model.values.data(), nv, recordLine);
       c.accumulators.add(c.model);
+      if (c.observer) c.observer->observationKept(record, c.model, nv);
     }
     return true;
   }

@@ -5,6 +5,7 @@
 
 #include "console/console.hpp"
 #include "engine/accumulators.hpp"
+#include "engine/run_observer.hpp"
 #include "job/job_files.hpp"
 #include "job/job_options.hpp"
 #include "model/control_cards.hpp"
@@ -20,6 +21,7 @@ struct DataPassContext {
   InputRecord& input;
   ModelRecord& model;
   Accumulators& accumulators;
+  RunObserver* observer = nullptr;  // told every observation kept
 };
 
 // True when the regression can follow; false after a value outside an

@@ -25,6 +25,11 @@ struct FinalEquation {
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
+  // The data pass kept an observation: its record number in the observation
+  // file (counting every record read, the dropped ones too) and X_1..X_NV
+  // (nv of them) as they enter the sums, in full precision. Before
+  // runStarted.
+  virtual void observationKept(int record, const ModelRecord& model, int nv) = 0;
   // The run starts, with the model as the data pass used it and the
   // number of observations that the pass kept.
   virtual void runStarted(const ControlCards& cards, int n) = 0;

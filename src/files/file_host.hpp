@@ -105,4 +105,9 @@ constexpr int kLiveTemporaries = 4;
 void NoteTemporary(const std::string& path);
 void ForgetTemporary(const std::string& path);
 
+// Text in the console's code page as UTF-8, for files that say UTF-8: true
+// with out set where the host has a console code page (Windows); false
+// where it has none (POSIX), and the caller reads the program's own bytes.
+bool ConsoleTextToUtf8(const std::string& text, std::string& out);
+
 }  // namespace regstep::file_host

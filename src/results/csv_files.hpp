@@ -4,8 +4,11 @@
 //
 //   run-NNN-steps.csv         one row per reported step, then one row with
 //                             action "end" and the reason in end_reason
-//   run-NNN-coefficients.csv  one row per variable in the regression at
-//                             every reported step
+//   run-NNN-coefficients.csv  at every reported step one row for the
+//                             constant and one per variable in the
+//                             regression
+//   run-NNN-candidates.csv    at every reported step one row per
+//                             independent variable out of the regression
 //   run-NNN-residuals.csv     one row per observation of the table of
 //                             residuals, with its diagnostics
 #pragma once
@@ -18,6 +21,7 @@ namespace regstep {
 
 std::string StepsCsv(const RunResults& run);
 std::string CoefficientsCsv(const RunResults& run);
+std::string CandidatesCsv(const RunResults& run);
 std::string ResidualsCsv(const RunResults& run);
 
 }  // namespace regstep

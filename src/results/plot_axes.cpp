@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/fit_measures.hpp"
 #include "results/results_text.hpp"
 #include "results/text_width.hpp"
 
@@ -148,30 +149,6 @@ std::string Coordinate(double value) {
 double PlottingPosition(int i, int n) {
   const double a = n <= 10 ? 0.375 : 0.5;
   return (i - a) / (n + 1 - 2 * a);
-}
-
-namespace {
-
-// The standard normal distribution function, Phi(x) = erfc(-x / sqrt 2) / 2.
-double NormalDistribution(double x) {
-  return 0.5 * std::erfc(-x / std::sqrt(2.0));
-}
-
-}  // namespace
-
-double NormalQuantile(double q) {
-  // Phi is increasing: halve [-40, 40] until the bracket is at the
-  // resolution of a double.
-  double lo = -40, hi = 40;
-  for (int round = 0; round < 200 && hi - lo > 1e-15 * (1 + std::fabs(lo)); ++round) {
-    const double mid = 0.5 * (lo + hi);
-    if (NormalDistribution(mid) < q) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return 0.5 * (lo + hi);
 }
 
 }  // namespace regstep

@@ -61,7 +61,4 @@ struct PlotFrame {
 // (i - a) / (n + 1 - 2a) with a = 3/8 for n <= 10 and a = 1/2 above.
 double PlottingPosition(int i, int n);
 
-// The standard normal quantile of probability q in (0, 1).
-double NormalQuantile(double q);
-
 }  // namespace regstep

@@ -11,9 +11,12 @@
 #include <system_error>
 
 #include "base/message_width.hpp"
+#include "base/runtime_error.hpp"
+#include "files/text_file.hpp"
 #include "model/model_names.hpp"
 #include "results/csv_files.hpp"
 #include "results/run_picture.hpp"
+#include "results/step_figures.hpp"
 
 namespace regstep {
 namespace {
@@ -34,6 +37,23 @@ std::string FolderRefused(const std::string& folder, const std::string& why) {
                           ? kMessageWidth - front.size() - back.size()
                           : 8;
   return (front + FitName(folder, room) + back).substr(0, kMessageWidth);
+}
+
+// What a failed results file met, by the program's run-time error number.
+std::string FileFault(int code) {
+  switch (code) {
+    case kFileNotFound:
+    case kPathNotFound:
+      return "no such folder";
+    case kTooManyOpenFiles:
+      return "too many open files";
+    case kAccessDenied:
+      return "access denied";
+    case kDiskWriteError:
+      return "disk full";
+    default:
+      return "write failed";
+  }
 }
 
 std::string Reason(int error) {
@@ -82,6 +102,12 @@ void ResultsRecorder::attach(Console& console) {
 
 void ResultsRecorder::passStarting() {
   lines_.clear();
+  data_.clear(0);
+}
+
+void ResultsRecorder::observationKept(int record, const ModelRecord& model, int nv) {
+  if (data_.n() == 0) data_.clear(nv);
+  data_.add(record, model);
 }
 
 void ResultsRecorder::useValueNames(std::vector<std::string> positionNames) {
@@ -99,11 +125,13 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
     run_.names.assign(names.begin(),
                       names.begin() + std::clamp<int>(cards.NV, 0, kMaxModelVariables));
   }
-  diagnostics_ = FinalDiagnostics{};
+  final_ = FittedData::Fit{};
+  fullestMeanSquare_ = data_.n() == n ? FullestMeanSquare(data_) : 0.0;
 }
 
 void ResultsRecorder::stepReported(const StepRecord& record) {
   run_.steps.push_back(record);
+  run_.figures.push_back(FiguresOfStep(data_, record, fullestMeanSquare_));
 }
 
 void ResultsRecorder::steppingEnded(const StepRecord& record) {
@@ -115,19 +143,15 @@ void ResultsRecorder::steppingEnded(const StepRecord& record) {
 }
 
 void ResultsRecorder::finalEquation(const FinalEquation& equation) {
-  diagnostics_ = FinalDiagnostics(equation);
+  final_ = data_.fit(SetOf(equation.statistics));
 }
 
-void ResultsRecorder::residualRow(int k, const ModelRecord& model, double estimate) {
+// The row printed from loads.dat is the k-th observation kept; its figures
+// are taken from the observation as fitted.
+void ResultsRecorder::residualRow(int k, const ModelRecord& /*model*/, double /*estimate*/) {
   run_.residualTable = true;
-  ResidualRecord row;
-  row.observation = k;
-  row.actual = model.X(run_.nv);
-  row.estimate = estimate;
-  row.residual = row.actual - estimate;
-  for (int i = 1; i < run_.nv; ++i) row.independent.push_back(model.X(i));
-  diagnostics_.apply(row);
-  run_.residuals.push_back(std::move(row));
+  if (k < 1 || k > data_.n() || static_cast<size_t>(k) > final_.leverage.size()) return;
+  run_.residuals.push_back(ResidualOf(data_, final_, k, run_.final.standardError));
 }
 
 void ResultsRecorder::reportLine(std::string_view text) {
@@ -137,39 +161,55 @@ void ResultsRecorder::reportLine(std::string_view text) {
 void ResultsRecorder::runEnded() {
   run_.reportLines = std::move(lines_);
   lines_.clear();
-  page_.push_back(PageRunOf(run_));
+  page_.add(PageRunOf(run_));
 
   const std::string stem = RunStem(run_.number);
   std::vector<std::pair<std::string, std::string>> files = {
       {stem + "-steps.csv", StepsCsv(run_)},
       {stem + "-coefficients.csv", CoefficientsCsv(run_)},
+      {stem + "-candidates.csv", CandidatesCsv(run_)},
   };
   if (run_.residualTable) files.emplace_back(stem + "-residuals.csv", ResidualsCsv(run_));
   files.emplace_back(stem + ".svg", RunPicture(run_));
-  files.emplace_back("index.html", SessionPage(page_));
+  files.emplace_back("index.html", page_.text());
 
-  int failed = 0, error = 0;
-  std::string first;
+  int failed = 0;
+  std::string first, reason;
   for (const auto& [name, text] : files) {
-    int why = 0;
+    std::string why;
     if (writeFile(name, text, why)) continue;
     if (failed++ == 0) {
       first = name;
-      error = why;
+      reason = why;
     }
   }
   if (failed == 0) return;
   std::string line =
       failed == 1 ? "Results: " + first + " not written"
                   : "Results: " + std::to_string(failed) + " files of " + stem + " not written";
-  line += " (" + Reason(error) + ").";
+  line += " (" + reason + ").";
   if (line.size() > kMessageWidth) line = line.substr(0, kMessageWidth);
   failures_.push_back(line);
   if (console_) console_->writeLine(line);
 }
 
-bool ResultsRecorder::writeFile(const std::string& name, const std::string& text, int& error) {
-  return WriteWhole(fs::path(folder_) / name, text, error);
+// Through the program's text files: the file is written beside its target
+// and renamed over it once complete, so a reader (or a kill) finds the old
+// file or the new one, never a torn one.
+bool ResultsRecorder::writeFile(const std::string& name, const std::string& text,
+                                std::string& why) {
+  const fs::path path = fs::path(folder_) / name;
+  TextFile file(path.generic_string());
+  try {
+    file.openReplace();
+    file.write(text);
+    file.commit();
+    return true;
+  } catch (const RuntimeError& error) {
+    std::error_code ec;
+    why = fs::is_directory(path, ec) ? std::strerror(EISDIR) : FileFault(error.code());
+    return false;
+  }
 }
 
 }  // namespace regstep

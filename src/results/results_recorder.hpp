@@ -8,8 +8,9 @@
 // The files are extra: one that cannot be written is named on one screen
 // line and the session goes on.
 //
-// Files are written with the standard library (std::ofstream,
-// std::filesystem), which needs no host call of the program's own.
+// Each file is replaced whole through the program's text files (TextFile's
+// openReplace and commit). The folder is prepared with the standard
+// library (std::filesystem).
 #pragma once
 
 #include <filesystem>
@@ -21,7 +22,7 @@
 #include "console/console.hpp"
 #include "console/report_tap.hpp"
 #include "engine/run_observer.hpp"
-#include "results/diagnostics.hpp"
+#include "results/fitted_data.hpp"
 #include "results/run_results.hpp"
 #include "results/session_page.hpp"
 
@@ -50,6 +51,7 @@ class ResultsRecorder : public RunObserver, public ReportTap {
   // the runs that follow are named from them.
   void useValueNames(std::vector<std::string> positionNames);
 
+  void observationKept(int record, const ModelRecord& model, int nv) override;
   void runStarted(const ControlCards& cards, int n) override;
   void stepReported(const StepRecord& record) override;
   void steppingEnded(const StepRecord& record) override;
@@ -58,20 +60,23 @@ class ResultsRecorder : public RunObserver, public ReportTap {
   void runEnded() override;
   void reportLine(std::string_view text) override;
 
-  int runs() const { return static_cast<int>(page_.size()); }
+  int runs() const { return page_.runs(); }
   // The failure lines shown so far, in order.
   const std::vector<std::string>& failures() const { return failures_; }
 
  private:
-  bool writeFile(const std::string& name, const std::string& text, int& error);
+  // Replaces the file of the results folder whole; false with why set.
+  bool writeFile(const std::string& name, const std::string& text, std::string& why);
 
   std::string folder_;
   Console* console_ = nullptr;
   std::vector<std::string> lines_;          // report lines since the pass started
   std::vector<std::string> positionNames_;  // of the job's data file
   RunResults run_;
-  FinalDiagnostics diagnostics_;
-  std::vector<PageRun> page_;
+  FittedData data_;               // the observations of the pass, as fitted
+  double fullestMeanSquare_ = 0;  // s^2 of Mallows' Cp
+  FittedData::Fit final_;         // the final equation's fit
+  SessionPageText page_;
   std::vector<std::string> failures_;
 };
 

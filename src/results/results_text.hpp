@@ -11,12 +11,19 @@ namespace regstep {
 // The shortest text that reads back to the same double, '.' as the decimal
 // point whatever the locale ("0.1", "1e-07", "-2.5"). A value that is not a
 // finite number gives the empty text: a spreadsheet, R and pandas read an
-// empty field as missing.
+// empty field as missing. A zero is "0", never "-0".
 std::string NumberText(double value);
 
-// Printable ASCII as it stands; every other byte (a control character, a
-// byte above 127) as "?", as the screen shows it.
-std::string PrintableText(std::string_view text);
+// Text of the program (a title, a report line) for the results files, which
+// are UTF-8: a control character or DEL as "?", as the screen shows it;
+// bytes above 127 converted from the console's code page (Windows), or
+// taken as UTF-8 when they are valid UTF-8 and else as Latin-1 (POSIX).
+std::string UnicodeText(std::string_view text);
+
+// A text field of a CSV file: CsvField of the text, with a "'" before it
+// when it begins with "=", "+", "-", "@", a tab or CR, which a spreadsheet
+// would otherwise take as the start of a formula.
+std::string CsvText(std::string_view text);
 
 // One CSV field as RFC 4180 writes it: quoted, with inner quotes doubled,
 // when it holds a comma, a quote, CR or LF; else as it stands.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/fit_measures.hpp"
 #include "results/lowess.hpp"
 #include "results/plot_axes.hpp"
 #include "results/results_text.hpp"
@@ -609,7 +610,7 @@ void Title(Canvas& c, const std::string& title) {
 }  // namespace
 
 std::string RunPicture(const RunResults& run) {
-  const std::string title = PrintableText(run.title);
+  const std::string title = UnicodeText(run.title);
   Canvas c;
   c.svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -24,28 +24,63 @@ enum class EndReason {
 const char* EndReasonText(EndReason reason);
 EndReason EndReasonOf(StepOutcome outcome);
 
+// One row of the residuals file: the observation as fitted (full
+// precision) and its diagnostics under the final equation, with p
+// variables, SE^2 = RSS / (n - p - 1) and h the leverage:
 struct ResidualRecord {
-  int observation = 0;              // k, from 1
-  double actual = 0;                // X_NV as stored in loads.dat
-  double estimate = 0;              // e from the final equation
-  double residual = 0;              // X_NV - e
+  int observation = 0;              // k, from 1: the row of the table
+  int record = 0;                   // its record in the observation file
+  double actual = 0;                // y = X_NV
+  double estimate = 0;              // y-hat from the final equation
+  double residual = 0;              // e = y - y-hat
   std::vector<double> independent;  // X_1 .. X_(NV-1)
-  double leverage = 0;              // h_ii
-  double studentized = 0;           // e_i / (SE sqrt(1 - h_ii))
-  double cooksDistance = 0;         // r_i^2 h_ii / ((p + 1)(1 - h_ii))
+  double leverage = 0;              // h
+  double studentized = 0;           // e / (SE sqrt(1 - h)) (R's rstandard)
+  double rstudent = 0;              // e / (SE_(i) sqrt(1 - h)) (R's rstudent)
+  double cooksDistance = 0;         // r^2 h / ((p + 1)(1 - h))
+  double dffits = 0;                // rstudent sqrt(h / (1 - h))
+  double pressResidual = 0;         // e / (1 - h)
 };
 
-// The number a reader looks the observation up by in the data.
+// A variable out of the regression at a step, with what it would add.
+struct CandidateRecord {
+  int variable = 0;
+  double fToEnter = 0;   // V (n - p - 2) / (A_yy - V), V = A_jy^2 / A_jj
+  double pValue = 0;     // of F(1, n - p - 2)
+  double partialR = 0;   // A_jy / sqrt(A_jj A_yy)
+  double tolerance = 0;  // A_jj = 1 - R^2 of x_j on the variables in
+};
+
+// The figures of a reported step beyond the report's own, from the data as
+// fitted (FittedData) and the step's equation.
+struct StepFigures {
+  double rSquared = 0;
+  double adjustedRSquared = 0;
+  double aic = 0;
+  double bic = 0;
+  double mallowsCp = 0;
+  double pValue = 0;               // of the step's F on (a, b)
+  double pValueToEnterRemove = 0;  // of the F-to-enter or -remove
+  double press = 0;                // sum (e / (1 - h))^2
+  double predictedRSquared = 0;    // 1 - PRESS / TSS
+  double constantStandardError = 0;
+  std::vector<double> tolerance;  // of each variable in, as InRegression
+  std::vector<CandidateRecord> candidates;
+};
+
+// The number a reader looks the observation up by in the data: its record
+// in the observation file, or its row where that is not known.
 inline int RecordNumber(const ResidualRecord& row) {
-  return row.observation;
+  return row.record != 0 ? row.record : row.observation;
 }
 
 struct RunResults {
-  int number = 0;                 // 1 for run-001
-  std::string title;              // the model's title
-  int n = 0;                      // observations of the run
-  int nv = 0;                     // NV
-  std::vector<StepRecord> steps;  // the reported steps, in order
+  int number = 0;                    // 1 for run-001
+  std::string title;                 // the model's title
+  int n = 0;                         // observations of the run
+  int nv = 0;                        // NV
+  std::vector<StepRecord> steps;     // the reported steps, in order
+  std::vector<StepFigures> figures;  // of each reported step
   EndReason end = EndReason::kNormalEnd;
   int endStep = 0;      // the step at which the stepping ended
   int endVariable = 0;  // of kWouldRecur: the variable of that sweep

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/fit_measures.hpp"
 #include "results/results_text.hpp"
+#include "results/step_figures.hpp"
 
 namespace regstep {
 namespace {
@@ -117,11 +119,12 @@ std::string StepsTable(const PageRun& run) {
 
 std::string RunSection(const PageRun& run) {
   const std::string stem = RunStem(run.number);
-  const std::string title = MarkupText(PrintableText(run.title));
+  const std::string title = MarkupText(UnicodeText(run.title));
   std::string html = "<section id=\"" + stem + "\">\n<h2>Run " + std::to_string(run.number) + ": " +
                      title + "</h2>\n";
   html += "<p>" + Link(stem + "-steps.csv", "steps") + " &middot; " +
-          Link(stem + "-coefficients.csv", "coefficients");
+          Link(stem + "-coefficients.csv", "coefficients") + " &middot; " +
+          Link(stem + "-candidates.csv", "candidates");
   if (run.residuals) html += " &middot; " + Link(stem + "-residuals.csv", "residuals");
   html += " &middot; " + Link(stem + ".svg", "picture") + "</p>\n";
   html += EquationTable(run);
@@ -129,7 +132,7 @@ std::string RunSection(const PageRun& run) {
   html += "<img src=\"" + stem + ".svg\" alt=\"Diagnostic plots and the fit by step of run " +
           std::to_string(run.number) + "\">\n";
   html += "<pre>";
-  for (const std::string& line : run.reportLines) html += MarkupText(PrintableText(line)) + "\n";
+  for (const std::string& line : run.reportLines) html += MarkupText(UnicodeText(line)) + "\n";
   html += "</pre>\n</section>\n";
   return html;
 }
@@ -146,9 +149,26 @@ PageRun PageRunOf(const RunResults& run) {
   page.finalKnown = run.finalKnown;
   page.reportLines = run.reportLines;
   if (run.finalKnown) {
+    // The final equation is the last reported step's, whose figures carry
+    // the constant's standard error, the p-values and the VIFs.
+    const StepFigures* figures = nullptr;
+    if (!run.steps.empty() && run.steps.size() == run.figures.size() &&
+        SetOf(run.steps.back().statistics) == SetOf(run.final)) {
+      figures = &run.figures.back();
+    }
+    const double df = run.final.b, t = TQuantile(0.975, df);
+    auto inference = [&](PageTerm& term) {
+      if (!(term.standardError > 0)) return;
+      term.tValue = term.coefficient / term.standardError;
+      term.pValue = TwoSidedTProbability(term.tValue, df);
+      term.low95 = term.coefficient - t * term.standardError;
+      term.high95 = term.coefficient + t * term.standardError;
+    };
     PageTerm constant;
     constant.term = "(constant)";
     constant.coefficient = run.final.constantTerm;
+    if (figures) constant.standardError = figures->constantStandardError;
+    inference(constant);
     page.terms.push_back(constant);
     for (int j = 0; j < run.final.p; ++j) {
       const CoefficientRow& c = run.final.inRegression[static_cast<size_t>(j)];
@@ -157,6 +177,8 @@ PageRun PageRunOf(const RunResults& run) {
       term.coefficient = c.coefficient;
       term.standardError = c.standardError;
       term.tValue = c.tValue;
+      inference(term);
+      if (figures) term.vif = 1 / figures->tolerance[static_cast<size_t>(j)];
       page.terms.push_back(term);
     }
   }
@@ -166,13 +188,13 @@ PageRun PageRunOf(const RunResults& run) {
     step.step = s.stepNumber;
     step.change = (s.lastAction != 0 ? "+" : "-") + VariableLabel(run.names, s.k);
     step.p = st.p;
-    const double n = run.n, p = st.p, df = n - p - 1;
-    step.rSquared = st.multipleR * st.multipleR;
-    if (df > 0) {
-      step.adjustedRSquared = 1 - (1 - step.rSquared) * (n - 1) / df;
-      // RSS = SE^2 (n - p - 1); a perfect fit (RSS 0) has no AIC.
-      const double rss = st.standardError * st.standardError * df;
-      if (rss > 0) step.aic = n * std::log(rss / n) + 2 * (p + 1);
+    // The figures of the data as fitted, as the steps file has them.
+    const size_t at = page.steps.size();
+    if (at < run.figures.size()) {
+      const StepFigures& f = run.figures[at];
+      step.rSquared = f.rSquared;
+      step.adjustedRSquared = f.adjustedRSquared;
+      step.aic = f.aic;
     }
     step.fToEnterRemove = std::fabs(s.stepF);
     page.steps.push_back(step);
@@ -186,22 +208,29 @@ std::string RunStem(int number) {
   return "run-" + digits;
 }
 
-std::string SessionPage(const std::vector<PageRun>& runs) {
+void SessionPageText::add(const PageRun& run) {
+  ++runs_;
+  list_ += "<li><a href=\"#" + RunStem(run.number) + "\">Run " + std::to_string(run.number) +
+           "</a>: " + MarkupText(UnicodeText(run.title)) + "</li>\n";
+  sections_ += RunSection(run);
+}
+
+std::string SessionPageText::text() const {
   std::string html = kHead;
-  if (runs.empty()) {
+  if (runs_ == 0) {
     html += "<p>No regression has run yet in this session.</p>\n";
   } else {
-    html += "<ul>\n";
-    for (const PageRun& run : runs) {
-      const std::string stem = RunStem(run.number);
-      html += "<li><a href=\"#" + stem + "\">Run " + std::to_string(run.number) +
-              "</a>: " + MarkupText(PrintableText(run.title)) + "</li>\n";
-    }
-    html += "</ul>\n";
+    html += "<ul>\n" + list_ + "</ul>\n";
   }
-  for (const PageRun& run : runs) html += RunSection(run);
+  html += sections_;
   html += "</body>\n</html>\n";
   return html;
+}
+
+std::string SessionPage(const std::vector<PageRun>& runs) {
+  SessionPageText page;
+  for (const PageRun& run : runs) page.add(run);
+  return page.text();
 }
 
 }  // namespace regstep

@@ -59,4 +59,19 @@ std::string RunStem(int number);
 
 std::string SessionPage(const std::vector<PageRun>& runs);
 
+// The page built one run at a time: each run's entry in the list and its
+// section are formed once, when it is added, so that the page of a session
+// costs its length to write out, not the work of every run again.
+class SessionPageText {
+ public:
+  void add(const PageRun& run);
+  int runs() const { return runs_; }
+  std::string text() const;
+
+ private:
+  int runs_ = 0;
+  std::string list_;      // the <li> lines
+  std::string sections_;  // the <section> blocks
+};
+
 }  // namespace regstep

@@ -213,9 +213,26 @@ TEST_P(CsvFigures, EveryStepAgreesWithTheIndependentFitOfItsSubset) {
         ExpectClose(Number(step, "f_to_enter_remove"), -loss * (n - (p + 1) - 2) / (1 - r2Before),
                     b.overAyy() + kEpsilon / loss, "F-to-remove");
       }
+      {
+        // The constant: se = SE sqrt(((X'X)^-1)_00).
+        ASSERT_LT(coefficientRow, coefficients.size());
+        const CsvRecord& row = coefficients[coefficientRow++];
+        EXPECT_EQ(row.at("step"), step.at("step"));
+        EXPECT_EQ(row.at("term"), "constant");
+        EXPECT_EQ(row.at("variable"), "");
+        ExpectClose(Number(row, "coefficient"), Number(fit, "constant"), c.constant(), "constant");
+        if (!subset.empty()) {
+          const IndependentFit direct = FitSubset(rows, subset);
+          const double se =
+              direct.standardError * std::sqrt(static_cast<double>(direct.inverse[0][0]));
+          ExpectClose(Number(row, "std_error"), se, c.overAyy() * c.cancellation,
+                      "constant std_error");
+        }
+      }
       for (int j : subset) {
         ASSERT_LT(coefficientRow, coefficients.size());
         const CsvRecord& row = coefficients[coefficientRow++];
+        EXPECT_EQ(row.at("term"), "X" + std::to_string(j));
         EXPECT_EQ(row.at("step"), step.at("step"));
         EXPECT_EQ(std::stoi(row.at("variable")), j);
         const CsvRecord& want = Tables().coefficients.at(key + "/" + std::to_string(j));
@@ -233,18 +250,18 @@ TEST_P(CsvFigures, EveryStepAgreesWithTheIndependentFitOfItsSubset) {
 }
 
 // The final equation fitted directly to the observations in long double,
-// (X'X)^-1 formed from X with its column of ones; each row then as the
-// table of residuals has it, from the values stored in loads.dat:
+// (X'X)^-1 formed from X with its column of ones; each row from the
+// observations in full precision (never loads.dat's four-decimal copy):
 //   e = y - x'b,  h = x'(X'X)^-1 x,  r = e / (SE sqrt(1 - h)),
-//   D = r^2 h / ((p + 1)(1 - h)).
+//   D = r^2 h / ((p + 1)(1 - h)),  s_(i)^2 = ((n-p-1) SE^2 - e^2/(1-h)) / (n-p-2),
+//   rstudent = e / (s_(i) sqrt(1 - h)),  DFFITS = rstudent sqrt(h / (1 - h)).
 TEST_P(CsvFigures, ResidualsAndDiagnosticsAgreeWithADirectComputation) {
   const DataSet& set = GetParam();
   ResultsSession s;
   RunOn(set, s);
   const auto rows = ModelRows(set);
   const int nv = static_cast<int>(rows[0].size());
-  const auto loads = LoadsRows(s.dir.read("loads.dat"), nv);
-  ASSERT_EQ(loads.size(), rows.size());
+  const int n = static_cast<int>(rows.size());
 
   for (const char* run : {"run-001", "run-002"}) {
     SCOPED_TRACE(run);
@@ -256,12 +273,15 @@ TEST_P(CsvFigures, ResidualsAndDiagnosticsAgreeWithADirectComputation) {
     const IndependentFit fit = FitSubset(rows, subset);
     const Conditioning c = ConditioningOf(rows, subset, fit.rSquared);
     const size_t m = subset.size() + 1;
-    ASSERT_EQ(residuals.size(), loads.size());
-    for (size_t i = 0; i < loads.size(); ++i) {
+    const int df = n - static_cast<int>(m);
+    ASSERT_EQ(residuals.size(), rows.size());
+    long double leverages = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE("observation " + std::to_string(i + 1));
       const CsvRecord& got = residuals[i];
-      const std::vector<double>& x = loads[i];
+      const std::vector<double>& x = rows[i];
       EXPECT_EQ(std::stoi(got.at("observation")), static_cast<int>(i + 1));
+      EXPECT_EQ(std::stoi(got.at("record")), static_cast<int>(i + 1));
       std::vector<long double> column = {1.0L};
       for (int j : subset) column.push_back(x[static_cast<size_t>(j - 1)]);
       long double estimate = fit.constant, terms = 0;
@@ -273,9 +293,14 @@ TEST_P(CsvFigures, ResidualsAndDiagnosticsAgreeWithADirectComputation) {
       for (size_t a = 0; a < m; ++a) {
         for (size_t b = 0; b < m; ++b) h += column[a] * fit.inverse[a][b] * column[b];
       }
+      leverages += h;
       const long double e = x.back() - estimate;
-      const long double r = e / (fit.standardError * std::sqrt(1 - h));
+      const long double se = fit.standardError;
+      const long double r = e / (se * std::sqrt(1 - h));
       const long double d = r * r * h / (static_cast<long double>(m) * (1 - h));
+      const long double sOut2 = (df * se * se - e * e / (1 - h)) / (df - 1);
+      const long double t = e / std::sqrt(sOut2 * (1 - h));
+      const long double dffits = t * std::sqrt(h / (1 - h));
       // The estimate carries the errors of its terms b_j x_j and of the
       // constant; the residual, a difference, carries them and y's
       // rounding; r and D carry the residual's error and SE's.
@@ -287,14 +312,20 @@ TEST_P(CsvFigures, ResidualsAndDiagnosticsAgreeWithADirectComputation) {
       const double dError = (2 * rError / std::fabs(double(r)) + c.coefficients()) * double(d);
       EXPECT_EQ(Number(got, "actual"), x.back());
       for (int j = 1; j < nv; ++j) {
-        EXPECT_EQ(Number(got, "X" + std::to_string(j)), x[static_cast<size_t>(j - 1)]);
+        ExpectClose(Number(got, "X" + std::to_string(j)), x[static_cast<size_t>(j - 1)], 1e-15,
+                    "X" + std::to_string(j));
       }
       EXPECT_NEAR(Number(got, "estimate"), estimate, estimateError);
       EXPECT_NEAR(Number(got, "residual"), e, estimateError);
+      EXPECT_NEAR(Number(got, "press_residual"), e / (1 - h), estimateError / (1 - double(h)));
       ExpectClose(Number(got, "leverage"), static_cast<double>(h), c.coefficients(), "leverage");
       EXPECT_NEAR(Number(got, "studentized_residual"), r, rError);
+      EXPECT_NEAR(Number(got, "rstudent"), t, 2 * rError * std::fabs(double(t / r)));
+      EXPECT_NEAR(Number(got, "dffits"), dffits, 2 * rError * std::fabs(double(dffits / r)));
       EXPECT_NEAR(Number(got, "cooks_distance"), d, dError);
     }
+    // The trace of the hat matrix is p + 1.
+    EXPECT_NEAR(static_cast<double>(leverages), static_cast<double>(m), 1e-9 * m);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fit_measures.hpp"
 #include "results/lowess.hpp"
 #include "results/text_width.hpp"
 #include "support/param_names.hpp"

@@ -68,21 +68,6 @@ std::vector<std::vector<double>> ModelRows(const DataSet& set) {
   return rows;
 }
 
-std::vector<std::vector<double>> LoadsRows(const std::string& text, int nv) {
-  std::istringstream in(text);
-  std::vector<std::vector<double>> rows;
-  std::vector<double> row;
-  double x;
-  while (in >> x) {
-    row.push_back(x);
-    if (static_cast<int>(row.size()) == nv) {
-      rows.push_back(row);
-      row.clear();
-    }
-  }
-  return rows;
-}
-
 void RunOn(const DataSet& set, ResultsSession& s) {
   PrepareFolder(s.dir, ReadWhole(kReferenceDir / set.file));
   s.dir.write("model.dat", ReferenceModelFile(set.name, set.values, set.powers, 2.0, 1.5));

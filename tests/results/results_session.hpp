@@ -31,9 +31,6 @@ double Number(const CsvRecord& record, const std::string& column);
 // value last, in full precision as the data pass forms them.
 std::vector<std::vector<double>> ModelRows(const DataSet& set);
 
-// loads.dat as the table of residuals reads it: X_1..X_NV per line.
-std::vector<std::vector<double>> LoadsRows(const std::string& text, int nv);
-
 struct ResultsSession {
   TempDir dir;
   std::filesystem::path results;  // the results folder

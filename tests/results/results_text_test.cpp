@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "files/file_host.hpp"
 #include "support/csv_reader.hpp"
 
 namespace regstep {
@@ -42,7 +43,7 @@ TEST(NumberText, ShortestTextThatReadsBack) {
       {0.1 + 0.2, "0.30000000000000004"},
       {5e-324, "5e-324"},
       {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
-      {-0.0, "-0"},
+      {-0.0, "0"},  // a zero has no sign in a file: never "-0"
   };
   for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.text;
 }
@@ -115,18 +116,52 @@ TEST(MarkupText, SpecialCharactersAreReferences) {
   EXPECT_EQ(MarkupText("plain"), "plain");
 }
 
-// Printable ASCII is the blank to the tilde: the bytes either side of it
-// (the unit separator, DEL, the first byte of the upper half) are not.
-TEST(PrintableText, BytesTheScreenCannotShowAreQuestionMarks) {
+// The files are UTF-8: control characters and DEL are "?" as on the
+// screen. A host with a console code page (Windows) converts the bytes
+// above 127 from it; one without (POSIX) keeps valid UTF-8 as it is and
+// reads other bytes above 127 as Latin-1; neither writes "?" for them.
+TEST(UnicodeText, ControlBytesAreQuestionMarksAndTheUpperHalfIsUtf8) {
+  std::string converted;
+  if (file_host::ConsoleTextToUtf8("\xe9", converted)) {
+    EXPECT_EQ(UnicodeText("US \x1f DEL \x7f \xe9"), "US ? DEL ? " + converted);
+    EXPECT_EQ(converted.find('?'), std::string::npos);
+    return;
+  }
   struct Case {
     std::string text, shown;
   };
   const Case cases[] = {
-      {"Caf\xe9 \x01tab\tend~", "Caf? ?tab?end~"}, {" !~", " !~"},
-      {"US \x1f DEL \x7f", "US ? DEL ?"},          {"\x80 \xff", "? ?"},
+      {"Caf\xe9 \x01tab\tend~", "Caf\xc3\xa9 ?tab?end~"},
+      {" !~", " !~"},
+      {"US \x1f DEL \x7f", "US ? DEL ?"},
+      {"\x80 \xff", "\xc2\x80 \xc3\xbf"},
       {std::string("NUL \0", 5), "NUL ?"},
+      {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      // Not UTF-8: a lead byte cut short, an overlong form, a surrogate.
+      {"\xc3", "\xc3\x83"},
+      {"\xc0\xaf", "\xc3\x80\xc2\xaf"},
+      {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PrintableText(c.text), c.shown) << c.shown;
+  for (const Case& c : cases) EXPECT_EQ(UnicodeText(c.text), c.shown) << c.shown;
+}
+
+// A field that a spreadsheet would read as a formula gets a leading "'".
+TEST(CsvText, FormulaStartsAreGuarded) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\",\"click\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"click\"\")\""},
+      {"+1", "'+1"},
+      {"-2 x", "'-2 x"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tcell", "'\tcell"},
+      {"\rcell", "\"'\rcell\""},
+      {"Longley = 1", "Longley = 1"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvText(c.text), c.field) << c.text;
 }
 
 }  // namespace

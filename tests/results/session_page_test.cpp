@@ -75,7 +75,7 @@ TEST(SessionPage, EachRunShowsItsPrintedReportAndItsFiles) {
          it != std::sregex_iterator(); ++it, ++files) {
       EXPECT_TRUE(fs::is_regular_file(s.results / (*it)[1].str())) << (*it)[1];
     }
-    EXPECT_EQ(files, 5);  // the picture, its link and the three CSV files
+    EXPECT_EQ(files, 6);  // the picture, its link and the four CSV files
   }
   // Readable offline: nothing is fetched from a network.
   EXPECT_EQ(page.find("http"), std::string::npos);
@@ -118,7 +118,7 @@ std::vector<int> Subset(const std::string& list) {
 }
 
 // Each run's tables against an independent fit of its subsets: the final
-// equation's coefficients, standard errors and t; each step's R squared,
+// equation's coefficients, standard errors, t and VIFs; each step's R squared,
 // adjusted R squared (R's convention, n - p - 1) and AIC (as R's
 // extractAIC counts it), and the F of the steps file.
 TEST(SessionPage, TablesHoldTheFiguresOfAnIndependentFit) {
@@ -141,15 +141,28 @@ TEST(SessionPage, TablesHoldTheFiguresOfAnIndependentFit) {
 
       const auto terms = TableRows(section, "final");
       ASSERT_EQ(terms.size(), final.size() + 2);
-      EXPECT_EQ(terms[0], (std::vector<std::string>{"Term", "Coefficient", "Std. error", "t"}));
+      EXPECT_EQ(terms[0], (std::vector<std::string>{"Term", "Coefficient", "Std. error", "t",
+                                                    "p-value", "95 % low", "95 % high", "VIF"}));
       EXPECT_EQ(terms[1][0], "(constant)");
       ExpectFigure(terms[1][1], fit.constant, "constant");
+      // se(constant) = SE sqrt(((X'X)^-1)_00).
+      const double constantSe = fit.standardError * std::sqrt(double(fit.inverse[0][0]));
+      ExpectFigure(terms[1][2], constantSe, "constant standard error");
+      ExpectFigure(terms[1][3], fit.constant / constantSe, "constant t");
+      EXPECT_EQ(terms[1][7], "");  // the constant has no VIF
       for (size_t j = 0; j < final.size(); ++j) {
         const auto& row = terms[j + 2];
         EXPECT_EQ(row[0], "X" + std::to_string(final[j]));
         ExpectFigure(row[1], fit.coefficients[j], row[0] + " coefficient");
         ExpectFigure(row[2], fit.standardErrors[j], row[0] + " standard error");
         ExpectFigure(row[3], fit.tValues[j], row[0] + " t");
+        // VIF_j = ((X'X)^-1)_jj sum (x_j - x-bar_j)^2.
+        const size_t column = static_cast<size_t>(final[j] - 1);
+        double mean = 0, squares = 0;
+        for (const auto& r : rows) mean += r[column] / n;
+        for (const auto& r : rows) squares += (r[column] - mean) * (r[column] - mean);
+        ExpectFigure(row[7], static_cast<double>(fit.inverse[j + 1][j + 1]) * squares,
+                     row[0] + " VIF");
       }
 
       const auto table = TableRows(section, "steps");

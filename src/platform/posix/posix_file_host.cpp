@@ -286,6 +286,10 @@ void ForgetTemporary(const std::string& path) {
   }
 }
 
+bool ConsoleTextToUtf8(const std::string& /*text*/, std::string& /*out*/) {
+  return false;  // a POSIX terminal has no code page of its own
+}
+
 }  // namespace regstep::file_host
 
 namespace regstep {

@@ -379,6 +379,24 @@ void ForgetTemporary(const std::string& path) {
   }
 }
 
+bool ConsoleTextToUtf8(const std::string& text, std::string& out) {
+  // The console's output code page is the one its text was shown in.
+  UINT codePage = GetConsoleOutputCP();
+  if (codePage == 0) codePage = CP_OEMCP;
+  out.clear();
+  if (text.empty()) return true;
+  const int size = static_cast<int>(text.size());
+  const int n = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  if (n <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), n);
+  const int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+  if (m <= 0) return false;
+  out.assign(static_cast<std::size_t>(m), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, out.data(), m, nullptr, nullptr);
+  return true;
+}
+
 }  // namespace regstep::file_host
 
 namespace regstep {
