@@ -11,6 +11,10 @@
 //                             independent variable out of the regression
 //   run-NNN-residuals.csv     one row per observation of the table of
 //                             residuals, with its diagnostics
+//
+// With a names file beside the job's data file, the coefficients and the
+// candidates end with a name column, and the residuals' columns of the
+// independent variables are headed by their names (X1, X2, ... without).
 #pragma once
 
 #include <string>

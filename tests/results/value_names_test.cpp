@@ -1,10 +1,13 @@
 // A names file beside the data file names the variables in the results:
-// the page's terms and steps and the picture's step labels by the names of
+// a name column in the coefficients and candidates, the residuals' columns,
+// the page's terms and steps and the picture's step labels, by the names of
 // the input positions and the expressions of the transformations; the
-// screens and the printer copy stay as without it.
+// screens, the printer copy and every figure stay as without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "results/results_session.hpp"
 
@@ -40,6 +43,50 @@ TEST(ValueNames, NameTheVariablesOfThePageAndThePicture) {
   EXPECT_NE(plain.file("run-001.svg").find(">+X3<"), std::string::npos);
 }
 
+// The rows without their last field, and that field apart.
+std::vector<std::vector<std::string>> WithoutLast(std::vector<std::vector<std::string>> rows,
+                                                  std::vector<std::string>& last) {
+  for (auto& row : rows) {
+    last.push_back(row.back());
+    row.pop_back();
+  }
+  return rows;
+}
+
+TEST(ValueNames, NameTheCsvColumnsAndLeaveEveryFigure) {
+  ResultsSession named;
+  named.dir.write("spare.names", kLongleyNames);
+  RunOn(kDataSets[0], named);
+  ResultsSession plain;
+  RunOn(kDataSets[0], plain);
+  for (const char* file : {"run-001-coefficients.csv", "run-001-candidates.csv"}) {
+    SCOPED_TRACE(file);
+    std::vector<std::string> names;
+    const auto rows = test::CsvRows(named.file(file));
+    EXPECT_EQ(WithoutLast(rows, names), test::CsvRows(plain.file(file)));
+    ASSERT_GT(names.size(), 1u);
+    EXPECT_EQ(names[0], "name");
+    // Each variable's row names it: X1..X6 are the six candidates.
+    const std::vector<std::string> candidates = {"GNP deflator", "GNP",        "Unemployed",
+                                                 "Armed Forces", "Population", "Year"};
+    const auto header = rows[0];
+    const std::size_t variable = static_cast<std::size_t>(
+        std::find(header.begin(), header.end(), "variable") - header.begin());
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      const std::string& k = rows[r][variable];
+      EXPECT_EQ(names[r], k.empty() ? "" : candidates[std::stoul(k) - 1]) << "row " << r;
+    }
+  }
+  const auto residuals = test::CsvRows(named.file("run-001-residuals.csv"));
+  auto plainResiduals = test::CsvRows(plain.file("run-001-residuals.csv"));
+  const std::vector<std::string> head(residuals[0].begin() + 6, residuals[0].begin() + 12);
+  EXPECT_EQ(head, (std::vector<std::string>{"GNP deflator", "GNP", "Unemployed", "Armed Forces",
+                                            "Population", "Year"}));
+  plainResiduals[0] = residuals[0];
+  EXPECT_EQ(residuals, plainResiduals);
+  EXPECT_EQ(named.file("run-001-steps.csv"), plain.file("run-001-steps.csv"));
+}
+
 TEST(ValueNames, APolynomialReadsAsItsPowers) {
   ResultsSession s;
   // pontius.dat: y, then x; the model X1 = x, X2 = X1 * X1, X3 = y.
@@ -48,6 +95,9 @@ TEST(ValueNames, APolynomialReadsAsItsPowers) {
   const std::string page = s.file("index.html");
   EXPECT_NE(page.find(">load<"), std::string::npos) << page;
   EXPECT_NE(page.find(">load^2<"), std::string::npos) << page;
+  const auto residuals = test::CsvRows(s.file("run-001-residuals.csv"));
+  EXPECT_EQ(residuals[0][6], "load");
+  EXPECT_EQ(residuals[0][7], "load^2");
 }
 
 }  // namespace
