@@ -22,13 +22,18 @@ using test::RunOn;
 const std::string kLongleyNames = test::Crlf(
     {"Employed", "GNP deflator", "GNP", "Unemployed", "Armed Forces", "Population", "Year"});
 
-TEST(ValueNames, NameTheVariablesOfThePageAndThePicture) {
-  ResultsSession named;
-  named.dir.write("spare.names", kLongleyNames);
-  RunOn(kDataSets[0], named);
-  ResultsSession plain;
-  RunOn(kDataSets[0], plain);
+// The same session on Longley's data, with its names file and without.
+class LongleyNamed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    named.dir.write("spare.names", kLongleyNames);
+    RunOn(kDataSets[0], named);
+    RunOn(kDataSets[0], plain);
+  }
+  ResultsSession named, plain;
+};
 
+TEST_F(LongleyNamed, NameTheVariablesOfThePageAndThePicture) {
   // The screens and the printer copy know nothing of the names.
   EXPECT_EQ(named.outcome.transcript(), plain.outcome.transcript());
   EXPECT_EQ(named.outcome.printer, plain.outcome.printer);
@@ -53,12 +58,7 @@ std::vector<std::vector<std::string>> WithoutLast(std::vector<std::vector<std::s
   return rows;
 }
 
-TEST(ValueNames, NameTheCsvColumnsAndLeaveEveryFigure) {
-  ResultsSession named;
-  named.dir.write("spare.names", kLongleyNames);
-  RunOn(kDataSets[0], named);
-  ResultsSession plain;
-  RunOn(kDataSets[0], plain);
+TEST_F(LongleyNamed, NameTheCsvColumnsAndLeaveEveryFigure) {
   for (const char* file : {"run-001-coefficients.csv", "run-001-candidates.csv"}) {
     SCOPED_TRACE(file);
     std::vector<std::string> names;
