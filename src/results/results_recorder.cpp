@@ -120,13 +120,13 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   run_.n = n;
   run_.title = cards.title;
   run_.nv = cards.NV;
+  final_ = FittedData::Fit{};
+  fullestMeanSquare_ = data_.n() == n ? FullestMeanSquare(data_) : 0.0;
   if (!positionNames_.empty()) {
     const ModelVariableNames names = NameModelVariables(cards, positionNames_);
     run_.names.assign(names.begin(),
                       names.begin() + std::clamp<int>(cards.NV, 0, kMaxModelVariables));
   }
-  final_ = FittedData::Fit{};
-  fullestMeanSquare_ = data_.n() == n ? FullestMeanSquare(data_) : 0.0;
 }
 
 void ResultsRecorder::stepReported(const StepRecord& record) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -257,7 +256,7 @@ TEST(Import, AFailedFileOperationLeavesTheOldFilesOrTheNewDataAlone) {
     Moved moved{};
     bool fired = false;
     {
-      FileFaults faults(failAt, ENOSPC);
+      FileFaults faults(failAt, kDiskWriteError);
       moved = Import(dir, "sheet.csv", "spare.dat", false, true);
       fired = faults.fired();
     }
