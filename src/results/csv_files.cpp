@@ -2,6 +2,7 @@
 #include "results/csv_files.hpp"
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/fit_measures.hpp"
 #include "results/results_text.hpp"
@@ -35,6 +36,14 @@ std::string VariableList(const StepStatistics& st) {
 void AppendName(Fields& fields, const RunResults& run, int variable) {
   if (run.names.empty()) return;
   fields.push_back(variable == 0 ? "" : CsvText(UnicodeText(VariableLabel(run.names, variable))));
+}
+
+// "GNP + Unemployed + Year" for "2 3 6", the variables of a set by name.
+std::string NamesOfSet(const RunResults& run, const std::string& variables) {
+  std::istringstream list(variables);
+  std::string names;
+  for (int k = 0; list >> k;) names += (names.empty() ? "" : " + ") + VariableLabel(run.names, k);
+  return CsvText(UnicodeText(names));
 }
 
 std::string HeaderWithName(Fields header, const RunResults& run) {
@@ -197,6 +206,28 @@ std::string CandidatesCsv(const RunResults& run) {
       AppendName(row, run, c.variable);
       text += CsvRow(row);
     }
+  }
+  return text;
+}
+
+std::string SubsetsCsv(const RunResults& run) {
+  Fields header = {
+      "run",        "title", "size", "variables", "r_squared",          "adjusted_r_squared",
+      "mallows_cp", "aic",   "bic",  "proven",    "stepwise_variables", "stepwise_r_squared"};
+  // With names: the two sets by name, as the name columns of the other files
+  // end their rows.
+  if (!run.names.empty()) Append(header, {"name", "stepwise_name"});
+  std::string text = CsvRow(header);
+  for (const SubsetRow& s : run.subsets) {
+    Fields row = RunFields(run);
+    auto number = [&](double value) { return s.found ? NumberText(value) : std::string(); };
+    Append(row,
+           {std::to_string(s.size), s.variables, number(s.rSquared), number(s.adjustedRSquared),
+            number(s.mallowsCp), number(s.aic), number(s.bic), s.proven ? "true" : "false",
+            s.stepwiseVariables, s.stepwise ? NumberText(s.stepwiseRSquared) : ""});
+    if (!run.names.empty())
+      Append(row, {NamesOfSet(run, s.variables), NamesOfSet(run, s.stepwiseVariables)});
+    text += CsvRow(row);
   }
   return text;
 }

@@ -87,6 +87,29 @@ TEST_F(LongleyNamed, NameTheCsvColumnsAndLeaveEveryFigure) {
   EXPECT_EQ(named.file("run-001-steps.csv"), plain.file("run-001-steps.csv"));
 }
 
+TEST_F(LongleyNamed, NameBothSetsOfTheSubsets) {
+  const auto rows = test::CsvRows(named.file("run-001-subsets.csv"));
+  auto plainRows = test::CsvRows(plain.file("run-001-subsets.csv"));
+  ASSERT_GT(rows.size(), 1u);
+  std::vector<std::vector<std::string>> figures;
+  for (auto row : rows) figures.emplace_back(row.begin(), row.end() - 2);
+  EXPECT_EQ(figures, plainRows);
+  EXPECT_EQ(std::vector<std::string>(rows[0].end() - 2, rows[0].end()),
+            (std::vector<std::string>{"name", "stepwise_name"}));
+  // Size 1: the best single candidate; every size names as many as it has.
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const std::string& size = rows[r][2];
+    const std::string& name = rows[r][rows[r].size() - 2];
+    std::size_t parts = 1;
+    for (std::size_t at = name.find(" + "); at != std::string::npos; at = name.find(" + ", at + 1))
+      ++parts;
+    EXPECT_EQ(parts, std::stoul(size)) << name;
+  }
+  const std::vector<std::string> candidates = {"GNP deflator", "GNP",        "Unemployed",
+                                               "Armed Forces", "Population", "Year"};
+  EXPECT_EQ(rows[1][rows[1].size() - 2], candidates[std::stoul(rows[1][3]) - 1]);
+}
+
 TEST(ValueNames, APolynomialReadsAsItsPowers) {
   ResultsSession s;
   // pontius.dat: y, then x; the model X1 = x, X2 = X1 * X1, X3 = y.
