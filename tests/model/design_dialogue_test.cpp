@@ -416,6 +416,21 @@ TEST(DesignDialogueTest, CountsBeyondTheStorageAreAskedAgain) {
   EXPECT_NE(std::string::npos, t.find("The number of constants must lie between 0 and 12."));
 }
 
+// The largest counts the storage holds are taken at once: 50 values, 12
+// constants.
+TEST(DesignDialogueTest, TheLargestCountsAreTaken) {
+  Answers a;
+  a.NVAL = "50";
+  a.NCONS = "12";
+  a.constants = "1 2 3 4 5 6 7 8 9 10 11 12\r";
+  DialogueRig rig(Keys(a));
+  RunDialogue(rig);
+  EXPECT_EQ(50, rig.cards.NVAL);
+  EXPECT_EQ(12, rig.cards.NCONS);
+  for (int k = 1; k <= 12; ++k) EXPECT_DOUBLE_EQ(k, rig.cards.K(k)) << k;
+  EXPECT_EQ(std::string::npos, rig.terminal.transcript().find("must lie"));
+}
+
 // A total naming a variable that no entry computes, or fewer constants than
 // the entries use, is asked again: the model the dialogue returns can run.
 TEST(DesignDialogueTest, TotalAndConstantsMustCoverWhatTheEntriesUse) {
