@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/transformation_entry.hpp"
+
 namespace regstep {
 namespace {
 
-Transformation T(int code, int newVariable, int oldVariable, int second = 0) {
-  Transformation t;
-  t.code = static_cast<int16_t>(code);
-  t.newVariable = static_cast<int16_t>(newVariable);
-  t.oldVariable = static_cast<int16_t>(oldVariable);
-  t.second = static_cast<int16_t>(second);
-  return t;
-}
+using test::Entry;
 
 struct NamesCase {
   const char* name;
@@ -52,45 +47,49 @@ TEST_P(NamesModel, FromItsTransformations) {
 
 const NamesCase kCases[] = {
     {"Moves",
-     {T(kOpMoveInput, 3, 1), T(kOpMoveInput, 1, 2), T(kOpMoveInput, 2, 3)},
+     {Entry(kOpMoveInput, 3, 1), Entry(kOpMoveInput, 1, 2), Entry(kOpMoveInput, 2, 3)},
      {"GNP", "Unemployed", "Y"}},
     // The polynomial set-up: X1 = X, Xj = X(j-1) * X1.
     {"Polynomial",
-     {T(kOpMoveInput, 4, 1), T(kOpMoveInput, 1, 2), T(kOpMulVar, 2, 1, 1), T(kOpMulVar, 3, 2, 1)},
+     {Entry(kOpMoveInput, 4, 1), Entry(kOpMoveInput, 1, 2), Entry(kOpMulVar, 2, 1, 1),
+      Entry(kOpMulVar, 3, 2, 1)},
      {"GNP", "GNP^2", "GNP^3", "Y"}},
     {"Functions",
-     {T(kOpMoveInput, 1, 2), T(kOpLog, 2, 1), T(kOpExp, 3, 1), T(kOpSqrt, 4, 1), T(kOpLog, 1, 1)},
+     {Entry(kOpMoveInput, 1, 2), Entry(kOpLog, 2, 1), Entry(kOpExp, 3, 1), Entry(kOpSqrt, 4, 1),
+      Entry(kOpLog, 1, 1)},
      {"log(GNP)", "log(GNP)", "exp(GNP)", "sqrt(GNP)"}},
     {"InverseAndProducts",
-     {T(kOpMoveInput, 1, 2), T(kOpMoveInput, 2, 3), T(kOpInverse, 3, 1), T(kOpMulVar, 4, 1, 2),
-      T(kOpInverse, 5, 4), T(kOpDivVar, 6, 1, 2), T(kOpMulVar, 7, 3, 3)},
+     {Entry(kOpMoveInput, 1, 2), Entry(kOpMoveInput, 2, 3), Entry(kOpInverse, 3, 1),
+      Entry(kOpMulVar, 4, 1, 2), Entry(kOpInverse, 5, 4), Entry(kOpDivVar, 6, 1, 2),
+      Entry(kOpMulVar, 7, 3, 3)},
      {"GNP", "Unemployed", "1/GNP", "GNP*Unemployed", "1/(GNP*Unemployed)", "GNP/Unemployed",
       "(1/GNP)^2"}},
     {"Constants",
-     {T(kOpMoveInput, 1, 1), T(kOpSubConst, 2, 1, 1), T(kOpAddConst, 3, 1, 2),
-      T(kOpMulConst, 4, 1, 1), T(kOpDivConst, 5, 1, 3)},
+     {Entry(kOpMoveInput, 1, 1), Entry(kOpSubConst, 2, 1, 1), Entry(kOpAddConst, 3, 1, 2),
+      Entry(kOpMulConst, 4, 1, 1), Entry(kOpDivConst, 5, 1, 3)},
      {"Y", "Y-K1", "Y+K2", "Y*K1", "Y/K3"}},
     {"PowersOfConstants",
-     {T(kOpMoveInput, 1, 2), T(kOpPower, 2, 1, 1), T(kOpPower, 3, 1, 2), T(kOpPower, 4, 1, 3),
-      T(kOpPower, 5, 2, 2), T(kOpMulVar, 6, 2, 1)},
+     {Entry(kOpMoveInput, 1, 2), Entry(kOpPower, 2, 1, 1), Entry(kOpPower, 3, 1, 2),
+      Entry(kOpPower, 4, 1, 3), Entry(kOpPower, 5, 2, 2), Entry(kOpMulVar, 6, 2, 1)},
      {"GNP", "GNP^2", "GNP^0.5", "GNP^(-1)", "GNP", "GNP^3"}},
     {"SumsAndSigns",
-     {T(kOpMoveInput, 1, 1), T(kOpMoveInput, 2, 2), T(kOpAddVar, 3, 1, 2), T(kOpNegative, 4, 3),
-      T(kOpSubVar, 5, 1, 3), T(kOpMulVar, 6, 3, 2), T(kOpNegative, 7, 1), T(kOpMulVar, 8, 2, 7),
-      T(kOpSubVar, 9, 3, 1)},
+     {Entry(kOpMoveInput, 1, 1), Entry(kOpMoveInput, 2, 2), Entry(kOpAddVar, 3, 1, 2),
+      Entry(kOpNegative, 4, 3), Entry(kOpSubVar, 5, 1, 3), Entry(kOpMulVar, 6, 3, 2),
+      Entry(kOpNegative, 7, 1), Entry(kOpMulVar, 8, 2, 7), Entry(kOpSubVar, 9, 3, 1)},
      {"Y", "GNP", "Y+GNP", "-(Y+GNP)", "Y-(Y+GNP)", "(Y+GNP)*GNP", "-Y", "GNP*(-Y)", "Y+GNP-Y"}},
     {"NamesOfManyWords",
-     {T(kOpMoveInput, 1, 4), T(kOpMoveInput, 2, 1), T(kOpMulVar, 3, 1, 2), T(kOpLog, 4, 1),
-      T(kOpMulVar, 5, 1, 1)},
+     {Entry(kOpMoveInput, 1, 4), Entry(kOpMoveInput, 2, 1), Entry(kOpMulVar, 3, 1, 2),
+      Entry(kOpLog, 4, 1), Entry(kOpMulVar, 5, 1, 1)},
      {"GNP deflator", "Y", "(GNP deflator)*Y", "log(GNP deflator)", "(GNP deflator)^2"}},
     {"UnnamedAndUnwritten",
-     {T(kOpMoveInput, 1, 5), T(kOpMoveInput, 2, 6), T(kOpMoveInput, 3, 9), T(kOpMoveVar, 4, 1)},
+     {Entry(kOpMoveInput, 1, 5), Entry(kOpMoveInput, 2, 6), Entry(kOpMoveInput, 3, 9),
+      Entry(kOpMoveVar, 4, 1)},
      {"R5", "R6", "R9", "R5", "X5"}},
     {"LaterEntriesWin",
-     {T(kOpMoveInput, 1, 2), T(kOpMoveInput, 1, 3), T(kOpDivVar, 1, 1, 1)},
+     {Entry(kOpMoveInput, 1, 2), Entry(kOpMoveInput, 1, 3), Entry(kOpDivVar, 1, 1, 1)},
      {"Unemployed/Unemployed"}},
     {"CodesOutsideTheTable",
-     {T(kOpMoveInput, 1, 2), T(0, 1, 3), T(17, 1, 3), T(kOpMoveInput, 51, 2)},
+     {Entry(kOpMoveInput, 1, 2), Entry(0, 1, 3), Entry(17, 1, 3), Entry(kOpMoveInput, 51, 2)},
      {"GNP"}},
 };
 
@@ -102,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Lists, NamesModel, ::testing::ValuesIn(kCases), CaseNam
 
 TEST(ModelNames, AnExpressionThatGrowsTooLongIsNamedByItsVariable) {
   // The logarithm of the logarithm of ... grows at every entry.
-  std::vector<Transformation> entries = {T(kOpMoveInput, 1, 2), T(kOpMoveInput, 2, 3),
-                                         T(kOpAddVar, 1, 1, 2)};
-  for (int i = 0; i < 30; ++i) entries.push_back(T(kOpLog, 1, 1));
-  entries.push_back(T(kOpMulVar, 2, 1, 2));
-  entries.push_back(T(kOpMoveInput, 3, 2));
+  std::vector<Transformation> entries = {Entry(kOpMoveInput, 1, 2), Entry(kOpMoveInput, 2, 3),
+                                         Entry(kOpAddVar, 1, 1, 2)};
+  for (int i = 0; i < 30; ++i) entries.push_back(Entry(kOpLog, 1, 1));
+  entries.push_back(Entry(kOpMulVar, 2, 1, 2));
+  entries.push_back(Entry(kOpMoveInput, 3, 2));
   const ModelVariableNames names = NameModelVariables(Cards(entries), kPositions);
   // Named by its number once too long, and so is what is built from it.
   EXPECT_EQ(names[0], "X1");
@@ -116,7 +115,7 @@ TEST(ModelNames, AnExpressionThatGrowsTooLongIsNamedByItsVariable) {
 
 TEST(ModelNames, WithoutNamesThePositionsAreNamedByNumber) {
   const ModelVariableNames names = NameModelVariables(
-      Cards({T(kOpMoveInput, 2, 1), T(kOpMoveInput, 1, 2), T(kOpLog, 1, 1)}), {});
+      Cards({Entry(kOpMoveInput, 2, 1), Entry(kOpMoveInput, 1, 2), Entry(kOpLog, 1, 1)}), {});
   EXPECT_EQ(names[0], "log(R2)");
   EXPECT_EQ(names[1], "R1");
 }
