@@ -240,17 +240,18 @@ void TextFile::openReplace() {
   targetPath_ = target;
 }
 
-void TextFile::commit() {
+void TextFile::commit(Durability durability) {
   if (file_ == nullptr || tempPath_.empty()) {
     throw RuntimeError(kFileNotOpen, "commit " + name_);
   }
+  const bool onDisk = durability == Durability::kOnDisk;
   int error = HostFlush(name_, file_);
-  if (error == 0) error = HostSync(name_, file_);
+  if (error == 0 && onDisk) error = HostSync(name_, file_);
   if (error != 0) fail(error, "write");
   HostFile* file = std::exchange(file_, nullptr);
   if ((error = HostClose(name_, file)) != 0) fail(error, "write");
   if ((error = HostReplace(tempPath_, targetPath_)) != 0) fail(error, "replace");
-  file_host::SyncFolderOf(targetPath_);
+  if (onDisk) file_host::SyncFolderOf(targetPath_);
   file_host::ForgetTemporary(tempPath_);
   tempPath_.clear();
   targetPath_.clear();

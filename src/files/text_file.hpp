@@ -60,7 +60,13 @@ class TextFile : public CharSource {
   // half-written file. A read-only target, or one that is not a regular
   // file: 5. Dead writers' temporaries of the target are removed first.
   void openReplace();
-  void commit();
+  // How far a commit goes: kOnDisk flushes the file and its folder to the
+  // disk before and after the rename (the job's own files, which must
+  // survive a power cut); kWhole only renames, which is enough for a reader
+  // or a killed program to find the old file or the new one, never a part
+  // (the results files, which are extra and written after every run).
+  enum class Durability { kOnDisk, kWhole };
+  void commit(Durability durability = Durability::kOnDisk);
   // Closes the file; everything written reaches the disk (checked). An
   // uncommitted replacement is dropped and the target left as it was.
   void close();

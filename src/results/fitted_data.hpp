@@ -14,8 +14,11 @@
 //   RSS  = A_yy s_y^2
 //   h_i  = 1/n + z_i' (R_SS)^-1 z_i,  z_ij = (x_ij - x-bar_j) / s_j
 // (h_i the diagonal of X (X'X)^-1 X' of the model with its constant).
-// Sums are two-pass and in long double, so data near 1e-30 or 1e30 or with
-// an offset of 1e8 lose nothing to the scale.
+// Means are taken from the first observation and sums are two-pass, added
+// in long double, so data near 1e-30 or 1e30 or with an offset of 1e8 lose
+// nothing to the scale; the standardized values z are kept as doubles. From one set to the next
+// that differs by one variable (a step) the leverages are updated by the rank-one change of the hat
+// matrix, n p operations instead of n p^2.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +71,10 @@ class FittedData {
     return static_cast<std::size_t>((k - 1) * nv_ + (i - 1));
   }
   void prepare() const;
+  // Brings the cursor to the set: by one sweep and an update of the
+  // leverages when one variable enters or leaves (as from step to step),
+  // else afresh.
+  void moveCursor(uint64_t set) const;
   int nv_ = 0;
   std::vector<int> records_;
   std::vector<double> values_;  // row k: X_1..X_NV
@@ -75,6 +82,12 @@ class FittedData {
   mutable bool prepared_ = false;
   // c_i, the first observation's value; x-bar_i - c_i; s_i; R.
   mutable std::vector<long double> shifts_, means_, scales_, correlations_;
+  mutable std::vector<double> standardized_;  // column i: z_1i..z_ni
+  // The last set fitted: R swept on it, and z' R^-1 z of each observation.
+  mutable bool cursorValid_ = false;
+  mutable uint64_t cursorSet_ = 0;
+  mutable std::vector<long double> cursorSwept_;
+  mutable std::vector<double> cursorLeverage_;
 };
 
 }  // namespace regstep

@@ -184,7 +184,8 @@ void ResultsRecorder::runEnded() {
 
 // Through the program's text files: the file is written beside its target
 // and renamed over it once complete, so a reader (or a kill) finds the old
-// file or the new one, never a torn one.
+// file or the new one, never a torn one. The results are extra and written
+// after every run: they are not flushed to the disk one by one.
 bool ResultsRecorder::writeFile(const std::string& name, const std::string& text,
                                 std::string& why) {
   const fs::path path = fs::path(folder_) / name;
@@ -192,7 +193,7 @@ bool ResultsRecorder::writeFile(const std::string& name, const std::string& text
   try {
     file.openReplace();
     file.write(text);
-    file.commit();
+    file.commit(TextFile::Durability::kWhole);
     return true;
   } catch (const RuntimeError& error) {
     std::error_code ec;
