@@ -17,9 +17,7 @@ bool InSet(uint64_t set, int i) {
 // The Gauss-Jordan pivot of the stepping, on an NV x NV matrix stored by
 // rows (indices from 1).
 void SweepWide(std::vector<Wide>& a, int nv, int k) {
-  auto at = [&](int i, int j) -> Wide& {
-    return a[static_cast<std::size_t>((i - 1) * nv + (j - 1))];
-  };
+  auto at = [&](int i, int j) -> Wide& { return a[CellOf(i, j, nv)]; };
   const Wide pivot = at(k, k);
   for (int i = 1; i <= nv; ++i) {
     if (i == k) continue;
@@ -132,9 +130,7 @@ void FittedData::prepare() const {
 }
 
 void FittedData::moveCursor(uint64_t set) const {
-  const auto at = [&](int i, int j) -> Wide& {
-    return cursorSwept_[static_cast<std::size_t>((i - 1) * nv_ + (j - 1))];
-  };
+  const auto at = [&](int i, int j) -> Wide& { return cursorSwept_[CellOf(i, j, nv_)]; };
   const auto rows = static_cast<std::size_t>(n());
   const auto z = [&](int i) { return &standardized_[static_cast<std::size_t>(i - 1) * rows]; };
   const uint64_t change = set ^ cursorSet_;
@@ -230,7 +226,7 @@ uint64_t FittedData::fullestSet() const {
   std::vector<Wide> a = correlations_;
   uint64_t set = 0;
   for (int i = 1; i < nv_; ++i) {
-    const Wide tolerance = a[static_cast<std::size_t>((i - 1) * nv_ + (i - 1))];
+    const Wide tolerance = a[CellOf(i, i, nv_)];
     if (!(scale(i) > 0) || !(tolerance > kToleranceLimit)) continue;
     SweepWide(a, nv_, i);
     set |= uint64_t{1} << (i - 1);

@@ -21,12 +21,19 @@
 // matrix, n p operations instead of n p^2.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "model/records.hpp"
 
 namespace regstep {
+
+// Cell (i, j), from 1, of a matrix of `columns` columns stored by rows.
+inline std::size_t CellOf(int i, int j, int columns) {
+  return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(columns) +
+         static_cast<std::size_t>(j - 1);
+}
 
 class FittedData {
  public:
@@ -50,9 +57,7 @@ class FittedData {
     std::vector<double> estimate;    // per observation
     std::vector<double> residual;    // y - estimate
     std::vector<double> leverage;    // h_ii
-    long double A(int i, int j) const {
-      return swept[static_cast<std::size_t>((i - 1) * nv + (j - 1))];
-    }
+    long double A(int i, int j) const { return swept[CellOf(i, j, nv)]; }
   };
   Fit fit(uint64_t set) const;
   // The set of every independent variable that the tolerance admits, taken
@@ -67,9 +72,7 @@ class FittedData {
   long double deviation(int k, int i) const;
 
  private:
-  std::size_t Index(int k, int i) const {
-    return static_cast<std::size_t>((k - 1) * nv_ + (i - 1));
-  }
+  std::size_t Index(int k, int i) const { return CellOf(k, i, nv_); }
   void prepare() const;
   // Brings the cursor to the set: by one sweep and an update of the
   // leverages when one variable enters or leaves (as from step to step),
