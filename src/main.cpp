@@ -1,7 +1,6 @@
-// regstep: reads the command line; unless it asks for help, the version or
-// a new working folder, builds the host terminal, the printer and the clock,
-// runs the program with the current directory as its folder and returns its
-// status.
+// regstep: reads the command line; unless it asks for help, the version, a
+// new working folder or a data file moved in or out, builds the host terminal, the printer and the
+// clock, runs the program with the current directory as its folder and returns its status.
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.hpp"
+#include "app/data_transfer.hpp"
 #include "app/program.hpp"
 #include "app/working_folder.hpp"
 #include "base/runtime_error.hpp"
@@ -71,6 +71,19 @@ std::optional<int> RunCommand(const regstep::CommandLine& line,
     return 0;
   }
   if (line.init) return regstep::LayWorkingFolder(folder, std::cout, std::cerr);
+  if (line.import) {
+    regstep::ImportRequest request;
+    request.source = *line.import;
+    if (line.importTo) request.dataFile = *line.importTo;
+    request.dropIncomplete = line.dropIncomplete;
+    request.force = line.force;
+    return regstep::ImportDelimitedFile(folder, request, std::cout, std::cerr);
+  }
+  if (!line.exportFiles.empty()) {
+    const regstep::ExportRequest request{line.exportFiles[0], line.exportFiles[1],
+                                         line.exportValues, line.force};
+    return regstep::ExportDelimitedFile(folder, request, std::cout, std::cerr);
+  }
   // A results folder that cannot be made or written is refused before the
   // session starts, with nothing else touched.
   if (line.results) {

@@ -3,7 +3,11 @@
 #include "app/command_line.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
+
+#include "base/message_width.hpp"
+#include "model/control_cards.hpp"
 
 namespace regstep {
 namespace {
@@ -12,14 +16,37 @@ struct OptionRule {
   std::string_view name;       // "--init"
   std::string_view valueName;  // empty: the option takes no value
   std::string_view help;       // one line in the help text
+  // Called once for each value (twice for an option with a second value).
   void (*apply)(CommandLine& line, const std::string& value);
+  std::string_view secondValueName = {};  // empty: one value at most
 };
+
+// --values N: a count of 1 to kMaxValues, else -1 (refused after reading).
+int ValuesCount(const std::string& value) {
+  int count = 0;
+  const auto result = std::from_chars(value.data(), value.data() + value.size(), count);
+  const bool whole = result.ec == std::errc() && result.ptr == value.data() + value.size();
+  return whole && count >= 1 && count <= kMaxValues ? count : -1;
+}
 
 constexpr OptionRule kOptions[] = {
     {"--init", "", "lay a new working folder in the current directory",
      [](CommandLine& line, const std::string&) { line.init = true; }},
     {"--results", "DIR", "write every run's results in DIR: CSV, SVG, index.html",
      [](CommandLine& line, const std::string& value) { line.results = value; }},
+    {"--import", "FILE", "write a CSV file's table to spare.dat, then exit",
+     [](CommandLine& line, const std::string& value) { line.import = value; }},
+    {"--to", "DATAFILE", "with --import: the data file to write",
+     [](CommandLine& line, const std::string& value) { line.importTo = value; }},
+    {"--drop-incomplete", "", "with --import: leave out rows with a missing value",
+     [](CommandLine& line, const std::string&) { line.dropIncomplete = true; }},
+    {"--force", "", "replace a data file or CSV file that holds data",
+     [](CommandLine& line, const std::string&) { line.force = true; }},
+    {"--export", "DATAFILE", "write a data file as a CSV file, then exit",
+     [](CommandLine& line, const std::string& value) { line.exportFiles.push_back(value); },
+     "FILE.csv"},
+    {"--values", "N", "with --export: the values of each record",
+     [](CommandLine& line, const std::string& value) { line.exportValues = ValuesCount(value); }},
     {"--help", "", "show this help and exit",
      [](CommandLine& line, const std::string&) { line.help = true; }},
     {"--version", "", "show the version and exit",
@@ -62,6 +89,28 @@ std::string ErrorLine(const std::string& what) {
   return "regstep: " + what + "; see regstep --help";
 }
 
+// Options that only go with another, and actions that exclude each other.
+Refusal Conflict(const CommandLine& line) {
+  if ((line.importTo || line.dropIncomplete) && !line.import)
+    return ErrorLine(std::string(line.importTo ? "--to" : "--drop-incomplete") +
+                     " goes with --import");
+  if (line.exportValues != 0 && line.exportFiles.empty())
+    return ErrorLine("--values goes with --export");
+  if (line.exportValues < 0)
+    return ErrorLine("--values takes a count of 1 to " + std::to_string(kMaxValues));
+  const bool exporting = !line.exportFiles.empty();
+  if (line.force && !line.import && !exporting)
+    return ErrorLine("--force goes with --import or --export");
+  if (static_cast<int>(line.init) + static_cast<int>(line.import.has_value()) +
+          static_cast<int>(exporting) >
+      1)
+    return ErrorLine("--init, --import and --export are one at a time");
+  if (line.results && (line.import || exporting))
+    return ErrorLine("--results goes with a session alone");
+  if (line.exportFiles.size() > 2) return ErrorLine("--export is given once");
+  return std::nullopt;
+}
+
 // The line's meaning, or the reason it has none (in error).
 CommandLine ReadArguments(const std::vector<std::string>& arguments, HostStyle style,
                           Refusal& error) {
@@ -100,7 +149,15 @@ CommandLine ReadArguments(const std::vector<std::string>& arguments, HostStyle s
       return line;
     }
     rule->apply(line, value);
+    if (!rule->secondValueName.empty()) {
+      if (i + 1 >= arguments.size()) {
+        error = ErrorLine(std::string(rule->name) + " needs " + std::string(rule->secondValueName));
+        return line;
+      }
+      rule->apply(line, arguments[++i]);
+    }
   }
+  if (!error) error = Conflict(line);
   return line;
 }
 
@@ -141,11 +198,10 @@ InstalledPlaces PlacesBesideProgram(const std::string& programFile) {
 
 namespace {
 
-// A label and an installed path on one line while they fit 79 columns; a
+// A label and an installed path on one line while they fit kMessageWidth; a
 // long install prefix puts the path on an indented line of its own.
 std::string PlaceLine(const std::string& label, const std::string& path) {
-  constexpr std::size_t kWidth = 79;
-  if (label.size() + path.size() <= kWidth) return label + path + "\n";
+  if (label.size() + path.size() <= kMessageWidth) return label + path + "\n";
   return label + "\n  " + path + "\n";
 }
 
@@ -169,7 +225,9 @@ std::string HelpText(const InstalledPlaces& places) {
       "\n"
       "Options:\n";
   // The options' names, the other spellings of --help before it, in a
-  // column wide enough for the widest.
+  // column wide enough for the widest; a name wider than kWidestLeft has its
+  // help on the next line, so that every help line fits.
+  constexpr std::size_t kWidestLeft = 20;
   std::vector<std::string> lefts;
   std::size_t helpColumn = 16;
   for (const OptionRule& rule : kOptions) {
@@ -180,11 +238,13 @@ std::string HelpText(const InstalledPlaces& places) {
     }
     left += std::string(rule.name);
     if (!rule.valueName.empty()) left += " " + std::string(rule.valueName);
-    helpColumn = std::max(helpColumn, left.size() + 1);
+    if (!rule.secondValueName.empty()) left += " " + std::string(rule.secondValueName);
+    if (left.size() < kWidestLeft) helpColumn = std::max(helpColumn, left.size() + 1);
     lefts.push_back(left);
   }
   for (std::size_t i = 0; i < lefts.size(); ++i) {
-    lefts[i].resize(helpColumn, ' ');
+    if (lefts[i].size() >= helpColumn) lefts[i] += "\n";
+    lefts[i].resize(lefts[i].back() == '\n' ? lefts[i].size() + helpColumn : helpColumn, ' ');
     text += lefts[i] + std::string(kOptions[i].help) + "\n";
   }
   text += "\n" + PlaceLine("User guide:  ", places.guide) + PlaceLine("Demo folder: ", places.demo);

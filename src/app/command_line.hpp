@@ -23,7 +23,16 @@ struct CommandLine {
   bool init = false;     // --init: lay a working folder here, then exit
   // --results DIR: every run's results as files in DIR; none: not written
   std::optional<std::string> results;
-  Refusal error;  // nothing when the line was read; else the line to show
+  // --import FILE [--to DATAFILE] [--drop-incomplete] [--force]: a delimited
+  // file written as an observation file (spare.dat unless --to), then exit
+  std::optional<std::string> import;
+  std::optional<std::string> importTo;
+  bool dropIncomplete = false;  // rows with a missing value left out, not refused
+  bool force = false;           // a data file or CSV file that holds data replaced
+  // --export DATAFILE FILE.csv [--values N]: the observations as a CSV file
+  std::vector<std::string> exportFiles;  // DATAFILE, FILE.csv
+  int exportValues = 0;                  // --values N, 1..50; 0: found from the file
+  Refusal error;                         // nothing when the line was read; else the line to show
 };
 
 // The host's own spellings: Windows users ask for help with "/?", find the

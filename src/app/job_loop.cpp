@@ -4,6 +4,7 @@
 
 #include "data/data_correction.hpp"
 #include "data/keyboard_entry.hpp"
+#include "data/names_file.hpp"
 #include "engine/data_pass.hpp"
 #include "engine/regression.hpp"
 #include "job/configuration_dialogue.hpp"
@@ -15,7 +16,12 @@ namespace {
 
 // One data pass; false when no regression can follow it.
 bool DataPass(ProgramState& state, Console& console, ResultsRecorder* results) {
-  if (results) results->passStarting();
+  if (results) {
+    // Read at every pass: a names file written or changed between runs is
+    // the one the next run's results use.
+    results->useValueNames(ReadValueNames(state.files.folder, state.files.observationFileName));
+    results->passStarting();
+  }
   return RunDataPass(DataPassContext{state.cards, state.options, state.files, console, state.input,
                                      state.model, state.accumulators, results});
 }

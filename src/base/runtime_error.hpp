@@ -42,11 +42,4 @@ struct EndOfJob {};
 // "Runtime error N at WHERE."
 std::string RuntimeErrorLine(const RuntimeError& error);
 
-// Maps a host errno to the program's error number (ENOENT 2, ENOSPC 101, ...).
-int ErrorCodeFromErrno(int errnoValue);
-
-// Throws RuntimeError for errnoValue with a location "operation name".
-[[noreturn]] void ThrowIoError(int errnoValue, const std::string& operation,
-                               const std::string& name);
-
 }  // namespace regstep

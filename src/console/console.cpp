@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/refusal.hpp"
 #include "numbers/number_text.hpp"
@@ -64,7 +65,11 @@ Refusal NumberFault(const std::string& token, bool integer, double& value) {
     value = whole;
     return std::nullopt;
   }
-  if (IsIntegerText(token)) return " Out of range (-32768 to 32767): " + shown + ".";
+  if (IsIntegerText(token)) {
+    using Limits = std::numeric_limits<int16_t>;
+    return " Out of range (" + std::to_string(Limits::min()) + " to " +
+           std::to_string(Limits::max()) + "): " + shown + ".";
+  }
   double real = 0.0;
   if (ParseRealToken(token, real)) return " Not a whole number: " + shown + ".";
   return NotANumber(token);

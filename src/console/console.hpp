@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/char_source.hpp"
+#include "base/message_width.hpp"
 #include "console/printer.hpp"
 #include "console/report_tap.hpp"
 #include "console/screen.hpp"
@@ -34,9 +35,6 @@ constexpr const char* kTypeLineAgain = " Type the line again.";
 // " Not a number: q. Type the answer again."
 std::string NotANumberLine(const std::string& typed);
 
-// The widest line of the program's own messages: one column short of the
-// screen, so that no message wraps into the row below it.
-constexpr size_t kMessageWidth = 79;
 // A message as lines of at most kMessageWidth characters, split at the last
 // blank that keeps a line within them, or after a colon in the second half
 // of the line (a word longer than a line is cut); the lines after the first

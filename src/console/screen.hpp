@@ -24,11 +24,32 @@ namespace regstep {
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 
+// The PC text palette, as every display shows it: a text colour is one of
+// the sixteen, a background one of the first eight.
+enum PcColour : uint8_t {
+  kBlack,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGrey,
+  kDarkGrey,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite,
+};
+
 struct Cell {
   char ch = ' ';
-  uint8_t foreground = 7;  // 0..15 of the text palette
-  uint8_t background = 0;  // 0..7
-  bool blink = false;      // a text colour above 15 blinks
+  uint8_t foreground = kLightGrey;  // 0..15 of the text palette
+  uint8_t background = kBlack;      // 0..7
+  bool blink = false;               // a text colour above 15 blinks
   bool operator==(const Cell& other) const {
     return ch == other.ch && foreground == other.foreground && background == other.background &&
            blink == other.blink;

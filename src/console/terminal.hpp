@@ -12,6 +12,21 @@ constexpr int kKeyEnter = 13;
 constexpr int kKeyBackspace = 8;
 constexpr int kKeyExtended = 0;  // an extended key: its second code follows
 
+// The second code of an extended key, after kKeyExtended, as the PC keyboard
+// numbers it: the cursor, editing and function keys, Shift-Tab and Ctrl-@.
+// Every host's key reader gives these.
+struct ExtendedKey {
+  static constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+  static constexpr int kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
+  static constexpr int kInsert = 82, kDelete = 83;
+  static constexpr int kF1 = 59;  // F1..F10 are 59..68
+  static constexpr int kF6 = 64;
+  static constexpr int kF10 = 68;
+  static constexpr int kF11 = 133, kF12 = 134;
+  static constexpr int kShiftTab = 15;
+  static constexpr int kCtrlAt = 3;  // Ctrl-@ (Ctrl-2), the byte 0
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;

@@ -33,6 +33,9 @@ constexpr int kListWidth = 5;          // record number column of the listing
 constexpr int kFieldWidth = 20;        // fixed form of width 20 ...
 constexpr int kMaxCopiedAfter = 1000;  // records copied after the corrected one
 
+// A record of one value can be corrected too.
+constexpr int kMinCorrectedValues = 1;
+
 // The end test on a record of n values. A one-value record has no second
 // value: it is taken as 0, so a record whose value is -2 ends the file (the
 // same rule as the data pass).
@@ -225,8 +228,9 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
   const int r = answer[0];
   const int n = answer[1];
 
-  if (n < 1 || n > kMaxValues) {
-    Refuse(console, "The no. of data per line must lie between 1 and 50");
+  if (n < kMinCorrectedValues || n > kMaxValues) {
+    Refuse(console, "The no. of data per line must lie between " +
+                        std::to_string(kMinCorrectedValues) + " and " + std::to_string(kMaxValues));
     return;
   }
   if (r < 1) {

@@ -43,9 +43,12 @@ EntryCounts AskCounts(Console& console) {
     counts.n = answer[0];
     counts.L = answer[1];
     if (counts.n < kMinEntryValues || counts.n > kMaxValues) {
-      console.writeLine(" The no. of data per line must lie between 2 and 50.");
+      console.writeLine(" The no. of data per line must lie between " +
+                        std::to_string(kMinEntryValues) + " and " + std::to_string(kMaxValues) +
+                        ".");
     } else if (counts.L > kMaxEntryLines) {
-      console.writeLine(" At most 1000 lines can be used by a regression run.");
+      console.writeLine(" At most " + std::to_string(kMaxEntryLines) +
+                        " lines can be used by a regression run.");
     } else {
       return counts;
     }

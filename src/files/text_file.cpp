@@ -4,14 +4,14 @@
 #include "files/text_file.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "base/message_width.hpp"
 #include "base/runtime_error.hpp"
-#include "files/file_faults.hpp"
 #include "files/file_host.hpp"
+#include "files/host_calls.hpp"
 #include "files/temporaries.hpp"
 #include "numbers/number_text.hpp"
 
@@ -24,62 +24,6 @@ using file_host::HostFile;
 // as one ("open (no file name)").
 std::string ShownName(const std::string& name) {
   return name.empty() ? "(no file name)" : name;
-}
-
-// Every call into the host file system that can fail goes through these few
-// functions, so that a failure of any one of them can be provoked in one
-// place (FileFaults, for the tests). Each returns the host's answer: 0 or the
-// program's run-time error number.
-int InjectedError(int fallback) {
-  return errno != 0 ? ErrorCodeFromErrno(errno) : fallback;
-}
-HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kOpen, path)) {
-    error = InjectedError(mode == file_host::OpenMode::kRead ? kFileNotFound : kAccessDenied);
-    return nullptr;
-  }
-  return file_host::Open(path, mode, error);
-}
-HostFile* HostCreateNew(const std::string& path, const file_host::FileStatus& like, int& error,
-                        std::string& reason) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kOpen, path)) {
-    error = InjectedError(kAccessDenied);
-    reason = std::strerror(errno);
-    return nullptr;
-  }
-  return file_host::CreateNew(path, like, error, reason);
-}
-int HostWrite(const std::string& name, const void* data, std::size_t count, HostFile* file) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kWrite, name)) return InjectedError(kDiskWriteError);
-  return file_host::Write(file, data, count);
-}
-int HostFlush(const std::string& name, HostFile* file) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kFlush, name)) return InjectedError(kDiskWriteError);
-  return file_host::Flush(file);
-}
-int HostSync(const std::string& name, HostFile* file) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kSync, name)) return InjectedError(kDiskWriteError);
-  return file_host::Sync(file);
-}
-int HostClose(const std::string& name, HostFile* file) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kClose, name)) {
-    // The file is released all the same; only the answer is a failure.
-    const int injected = InjectedError(kGeneralFailure);
-    file_host::Close(file);
-    return injected;
-  }
-  return file_host::Close(file);
-}
-int HostReplace(const std::string& from, const std::string& to) {
-  errno = 0;
-  if (FileFaults::Fails(FileOperation::kRename, to)) return InjectedError(kAccessDenied);
-  return file_host::Replace(from, to);
 }
 
 // A number token runs to the next character with a code of 32 or less.
@@ -179,15 +123,13 @@ void TextFile::openWrite() {
 
 namespace {
 
-constexpr std::size_t kLineWidth = 79;  // the longest line of the program's own
-
-// "create temporary NAME (why)", shortened to fit the error line in 79
-// columns where it can be.
+// "create temporary NAME (why)", shortened to fit the error line in
+// kMessageWidth columns where it can be.
 std::string TemporaryFailure(int code, const std::string& temp, const std::string& reason) {
   const std::string shapes[] = {"create temporary " + temp + " (" + reason + ")",
                                 "temporary " + temp + " (" + reason + ")", "temporary " + temp};
   for (const std::string& where : shapes) {
-    if (std::string_view(RuntimeError(code, where).what()).size() <= kLineWidth) return where;
+    if (std::string_view(RuntimeError(code, where).what()).size() <= kMessageWidth) return where;
   }
   return shapes[2];
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "engine/fit_measures.hpp"
 #include "results/results_text.hpp"
@@ -18,8 +19,13 @@ int DecimalExponent(double x) {
   return static_cast<int>(std::floor(std::log10(std::fabs(x)) + 1e-9));
 }
 
+// 10^exponent correctly rounded (from_chars reads "1e-6" exactly as the
+// literal; pow need not, and on some hosts does not).
 double PowerOfTen(int exponent) {
-  return std::pow(10.0, exponent);
+  const std::string text = "1e" + std::to_string(exponent);
+  double value = 1;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
 }
 
 // Fixed-point text of value with the given decimals; "-0.0" becomes "0.0".
@@ -71,7 +77,7 @@ Axis NiceAxis(double min, double max, int ticks) {
   // The step: 1, 2 or 5 times a power of ten, the first that gives at most
   // `ticks` intervals.
   const double rough = (max - min) / ticks;
-  const double power = PowerOfTen(static_cast<int>(std::floor(std::log10(rough))));
+  const double power = PowerOfTen(DecimalExponent(rough));
   double step = power * 10;
   for (double factor : {1.0, 2.0, 5.0, 10.0}) {
     if (factor * power >= rough) {
@@ -81,8 +87,9 @@ Axis NiceAxis(double min, double max, int ticks) {
   }
   Axis axis;
   axis.step = step;
-  axis.lo = std::floor(min / step) * step;
-  axis.hi = std::ceil(max / step) * step;
+  // A value a rounding away from a tick is on it.
+  axis.lo = std::floor(min / step + 1e-9) * step;
+  axis.hi = std::ceil(max / step - 1e-9) * step;
   if (axis.hi <= axis.lo) axis.hi = axis.lo + step;
   ChooseLabelForm(axis);
   return axis;

@@ -2,6 +2,7 @@
 // when the run's output is complete.
 #include "results/results_recorder.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,8 +10,10 @@
 #include <random>
 #include <system_error>
 
+#include "base/message_width.hpp"
 #include "base/runtime_error.hpp"
 #include "files/text_file.hpp"
+#include "model/model_names.hpp"
 #include "results/csv_files.hpp"
 #include "results/run_picture.hpp"
 #include "results/step_figures.hpp"
@@ -20,10 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kLineWidth = 79;
-
 // The folder's name as a message shows it, shortened from the left so
-// that the whole line keeps within kLineWidth.
+// that the whole line keeps within kMessageWidth.
 std::string FitName(const std::string& name, size_t room) {
   if (name.size() <= room) return name;
   return "..." + name.substr(name.size() - (room - 3));
@@ -32,9 +33,10 @@ std::string FitName(const std::string& name, size_t room) {
 std::string FolderRefused(const std::string& folder, const std::string& why) {
   const std::string front = "regstep: --results ";
   const std::string back = ": " + why;
-  const size_t room =
-      kLineWidth > front.size() + back.size() + 8 ? kLineWidth - front.size() - back.size() : 8;
-  return (front + FitName(folder, room) + back).substr(0, kLineWidth);
+  const size_t room = kMessageWidth > front.size() + back.size() + 8
+                          ? kMessageWidth - front.size() - back.size()
+                          : 8;
+  return (front + FitName(folder, room) + back).substr(0, kMessageWidth);
 }
 
 // What a failed results file met, by the program's run-time error number.
@@ -108,6 +110,10 @@ void ResultsRecorder::observationKept(int record, const ModelRecord& model, int 
   data_.add(record, model);
 }
 
+void ResultsRecorder::useValueNames(std::vector<std::string> positionNames) {
+  positionNames_ = std::move(positionNames);
+}
+
 void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   run_ = RunResults{};
   run_.number = runs() + 1;
@@ -116,6 +122,11 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   run_.nv = cards.NV;
   final_ = FittedData::Fit{};
   fullestMeanSquare_ = data_.n() == n ? FullestMeanSquare(data_) : 0.0;
+  if (!positionNames_.empty()) {
+    const ModelVariableNames names = NameModelVariables(cards, positionNames_);
+    run_.names.assign(names.begin(),
+                      names.begin() + std::clamp<int>(cards.NV, 0, kMaxModelVariables));
+  }
 }
 
 void ResultsRecorder::stepReported(const StepRecord& record) {
@@ -177,7 +188,7 @@ void ResultsRecorder::runEnded() {
       failed == 1 ? "Results: " + first + " not written"
                   : "Results: " + std::to_string(failed) + " files of " + stem + " not written";
   line += " (" + reason + ").";
-  if (line.size() > kLineWidth) line = line.substr(0, kLineWidth);
+  if (line.size() > kMessageWidth) line = line.substr(0, kMessageWidth);
   failures_.push_back(line);
   if (console_) console_->writeLine(line);
 }

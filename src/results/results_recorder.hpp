@@ -46,6 +46,10 @@ class ResultsRecorder : public RunObserver, public ReportTap {
   // A data pass starts: the lines of a pass that did not reach the
   // regression are dropped.
   void passStarting();
+  // The names of the input positions, from the names file beside the job's
+  // data file (none: the results name no variable); the model variables of
+  // the runs that follow are named from them.
+  void useValueNames(std::vector<std::string> positionNames);
 
   void observationKept(int record, const ModelRecord& model, int nv) override;
   void runStarted(const ControlCards& cards, int n) override;
@@ -66,7 +70,8 @@ class ResultsRecorder : public RunObserver, public ReportTap {
 
   std::string folder_;
   Console* console_ = nullptr;
-  std::vector<std::string> lines_;  // report lines since the pass started
+  std::vector<std::string> lines_;          // report lines since the pass started
+  std::vector<std::string> positionNames_;  // of the job's data file
   RunResults run_;
   FittedData data_;               // the observations of the pass, as fitted
   double fullestMeanSquare_ = 0;  // s^2 of Mallows' Cp

@@ -179,4 +179,10 @@ std::string VariableLabel(int variable) {
   return "X" + std::to_string(variable);
 }
 
+std::string VariableLabel(const std::vector<std::string>& names, int variable) {
+  if (variable >= 1 && static_cast<std::size_t>(variable) <= names.size())
+    return names[static_cast<std::size_t>(variable - 1)];
+  return VariableLabel(variable);
+}
+
 }  // namespace regstep

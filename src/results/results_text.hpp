@@ -46,5 +46,7 @@ std::string TableNumber(double value);
 
 // How the pictures and the page name model variable j: "X3".
 std::string VariableLabel(int variable);
+// Its name from the names beside the data (names[j - 1]), "X3" without one.
+std::string VariableLabel(const std::vector<std::string>& names, int variable);
 
 }  // namespace regstep

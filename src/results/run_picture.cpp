@@ -171,6 +171,13 @@ PlotSpec Spec(int column, int row, const char* name, const char* heading, const 
   return spec;
 }
 
+// The width of an axis's longest tick label.
+double WidestLabel(const Axis& axis) {
+  double widest = 0;
+  for (double v : axis.ticks()) widest = std::max(widest, TextWidth(TickLabel(v, axis), kFontSize));
+  return widest;
+}
+
 // The plot area of a cell: room on the left for the y labels and title,
 // below for the x labels and title, above for the heading; each axis with
 // as many ticks as its labels leave room for.
@@ -180,9 +187,7 @@ PlotFrame FrameOf(const PlotSpec& spec, const Axis* fixedY = nullptr) {
   f.height = kCellHeight - 34 - 50;
   f.y = fixedY ? *fixedY
                : FittedAxis(spec.yRange.first, spec.yRange.second, f.height, false, kFontSize);
-  double widest = 0;
-  for (double v : f.y.ticks()) widest = std::max(widest, TextWidth(TickLabel(v, f.y), kFontSize));
-  const double left = widest + 8 + 6 + (kFontAscent + kFontDescent) * kFontSize + 6;
+  const double left = WidestLabel(f.y) + 8 + 6 + (kFontAscent + kFontDescent) * kFontSize + 6;
   f.left = spec.column * kCellWidth + left;
   f.width = kCellWidth - left - 18;
   f.x = FittedAxis(spec.xRange.first, spec.xRange.second, f.width, true, kFontSize);
@@ -223,9 +228,7 @@ void DrawAxes(Canvas& c, const PlotFrame& f, const PlotSpec& spec) {
            Attr("height", f.height) + " fill=\"none\" stroke=\"black\"/>\n";
   c.text(f.left + f.width / 2, f.bottom() + 38, Anchor::kMiddle, Titled(spec.xTitle, f.x),
          kFontSize, FontWeight::kBook, " class=\"axis-title\" data-axis=\"" + spec.name + "-x\"");
-  double widest = 0;
-  for (double v : f.y.ticks()) widest = std::max(widest, TextWidth(TickLabel(v, f.y), kFontSize));
-  const double yx = f.left - 8 - widest - 6 - kFontDescent * kFontSize;
+  const double yx = f.left - 8 - WidestLabel(f.y) - 6 - kFontDescent * kFontSize;
   c.text(yx, f.top + f.height / 2, Anchor::kMiddle, Titled(spec.yTitle, f.y), kFontSize,
          FontWeight::kBook,
          " class=\"axis-title\" data-axis=\"" + spec.name + "-y\" fill=\"" + spec.yColour + "\"",
@@ -276,8 +279,9 @@ class DiagnosticPlot {
       xs.push_back(p.x);
       ys.push_back(p.y);
     }
-    spec_.xRange = WithZero(RangeOf(xs), spec_.xZero);
-    spec_.yRange = WithZero(RangeOf(ys), spec_.yZero);
+    // A plot with nothing to show keeps plain axes of 0..1.
+    spec_.xRange = xs.empty() ? std::make_pair(0.0, 1.0) : WithZero(RangeOf(xs), spec_.xZero);
+    spec_.yRange = xs.empty() ? std::make_pair(0.0, 1.0) : WithZero(RangeOf(ys), spec_.yZero);
     frame_ = FrameOf(spec_);
   }
   const PlotFrame& frame() const { return frame_; }
@@ -529,8 +533,8 @@ void LeveragePlot(Canvas& c, const RunResults& run) {
 }
 
 // "+X3" after an entry, "-X5" after a deletion.
-std::string StepName(const StepRecord& s) {
-  return (s.lastAction != 0 ? "+" : "-") + VariableLabel(s.k);
+std::string StepName(const RunResults& run, const StepRecord& s) {
+  return (s.lastAction != 0 ? "+" : "-") + VariableLabel(run.names, s.k);
 }
 
 // The steps axis: whole step numbers, one either side of a single step.
@@ -584,7 +588,7 @@ void StepPlot(Canvas& c, const RunResults& run, bool rSquared) {
   c.svg += "</g>\n";
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!Finite(steps[i], values[i])) continue;
-    c.label(f.px(steps[i]), f.py(values[i]), StepName(run.steps[i]), AreaOf(f),
+    c.label(f.px(steps[i]), f.py(values[i]), StepName(run, run.steps[i]), AreaOf(f),
             " class=\"step-label\" data-for=\"" + spec.name + "-" +
                 std::to_string(run.steps[i].stepNumber) + "\"");
   }

@@ -91,6 +91,9 @@ struct RunResults {
   bool residualTable = false;  // the table of residuals was printed
   std::vector<ResidualRecord> residuals;
   std::vector<std::string> reportLines;  // as the printer copy has them
+  // X1..XNV by name, from the names file beside the job's data file (model
+  // variables named by their transformations); empty: no names file.
+  std::vector<std::string> names;
 };
 
 }  // namespace regstep

@@ -173,7 +173,7 @@ PageRun PageRunOf(const RunResults& run) {
     for (int j = 0; j < run.final.p; ++j) {
       const CoefficientRow& c = run.final.inRegression[static_cast<size_t>(j)];
       PageTerm term;
-      term.term = VariableLabel(c.variable);
+      term.term = VariableLabel(run.names, c.variable);
       term.coefficient = c.coefficient;
       term.standardError = c.standardError;
       term.tValue = c.tValue;
@@ -186,7 +186,7 @@ PageRun PageRunOf(const RunResults& run) {
     const StepStatistics& st = s.statistics;
     PageStep step;
     step.step = s.stepNumber;
-    step.change = (s.lastAction != 0 ? "+" : "-") + VariableLabel(s.k);
+    step.change = (s.lastAction != 0 ? "+" : "-") + VariableLabel(run.names, s.k);
     step.p = st.p;
     // The figures of the data as fitted, as the steps file has them.
     const size_t at = page.steps.size();

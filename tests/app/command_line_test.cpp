@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,29 +19,42 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// --results takes its folder as the next argument or after "="; the last
+// one given counts.
 TEST(CommandLine, AcceptedLinesSetWhatWasAsked) {
   struct Case {
     std::vector<std::string> arguments;
     bool help, version, init;
+    std::optional<std::string> results;
   };
   const Case cases[] = {
-      {{}, false, false, false},
-      {{"--help"}, true, false, false},
-      {{"--version"}, false, true, false},
-      {{"--init"}, false, false, true},
-      {{"--init", "--help"}, true, false, true},
-      {{"--version", "--version"}, false, true, false},
-      {{"-h"}, true, false, false},
-      {{"--"}, false, false, false},
-      {{"--init", "--"}, false, false, true},
+      {{}, false, false, false, std::nullopt},
+      {{"--help"}, true, false, false, std::nullopt},
+      {{"--version"}, false, true, false, std::nullopt},
+      {{"--init"}, false, false, true, std::nullopt},
+      {{"--init", "--help"}, true, false, true, std::nullopt},
+      {{"--version", "--version"}, false, true, false, std::nullopt},
+      {{"-h"}, true, false, false, std::nullopt},
+      {{"--"}, false, false, false, std::nullopt},
+      {{"--init", "--"}, false, false, true, std::nullopt},
+      {{"--results", "out"}, false, false, false, "out"},
+      {{"--results=out"}, false, false, false, "out"},
+      {{"--results", "my results/run 1"}, false, false, false, "my results/run 1"},
+      {{"--results=a=b"}, false, false, false, "a=b"},
+      {{"--results", "--help"}, false, false, false, "--help"},
+      {{"--results", "one", "--results", "two"}, false, false, false, "two"},
+      {{"--results="}, false, false, false, ""},
+      {{"--init", "--results", "out"}, false, false, true, "out"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
-    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+    std::string shown = c.arguments.empty() ? "(none)" : "";
+    for (const std::string& argument : c.arguments) shown += argument + " ";
     EXPECT_EQ(line.error, std::nullopt) << shown;
     EXPECT_EQ(line.help, c.help) << shown;
     EXPECT_EQ(line.version, c.version) << shown;
     EXPECT_EQ(line.init, c.init) << shown;
+    EXPECT_EQ(line.results, c.results) << shown;
   }
 }
 
@@ -68,11 +82,27 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
       {{"--results"}, "--results needs DIR"},
       {{"--init", "--results"}, "--results needs DIR"},
       {{"--bogus=1"}, "unknown option '--bogus'"},
+      {{"--import"}, "--import needs FILE"},
+      {{"--export", "spare.dat"}, "--export needs FILE.csv"},
+      {{"--export"}, "--export needs DATAFILE"},
+      {{"--to", "a.dat"}, "--to goes with --import"},
+      {{"--drop-incomplete"}, "--drop-incomplete goes with --import"},
+      {{"--force"}, "--force goes with --import or --export"},
+      {{"--values", "3"}, "--values goes with --export"},
+      {{"--export", "a.dat", "a.csv", "--values", "51"}, "--values takes a count of 1 to 50"},
+      {{"--export", "a.dat", "a.csv", "--values=0"}, "--values takes a count of 1 to 50"},
+      {{"--export", "a.dat", "a.csv", "--values", "3x"}, "--values takes a count of 1 to 50"},
+      {{"--import", "a.csv", "--export", "a.dat", "b.csv"}, "one at a time"},
+      {{"--init", "--import", "a.csv"}, "one at a time"},
+      {{"--import", "a.csv", "--results", "out"}, "--results goes with a session alone"},
+      {{"--export", "a.dat", "a.csv", "--export", "b.dat", "b.csv"}, "--export is given once"},
+      {{"--import", "a.csv", "--drop-incomplete=yes"}, "--drop-incomplete takes no value"},
       {{"--" + longWord}, "unknown option '--xxxxxxxxxxxxxxxxxxxxxx...'"},
       {{longWord}, "unexpected argument 'xxxxxxxxxxxxxxxxxxxxxxxx...'"},
       // 24 characters are quoted whole, 25 cut to 24 and marked so.
       {{"--" + std::string(22, 'y')}, "unknown option '--yyyyyyyyyyyyyyyyyyyyyy'"},
       {{"--" + std::string(23, 'y')}, "unknown option '--yyyyyyyyyyyyyyyyyyyyyy...'"},
+      {{"--del\x7f"}, "unknown option '--del?'"},
       {{"--\x1b[2J\xc3\xa9"},
        "unknown option '--?[2J?"
        "?'"},
@@ -91,35 +121,38 @@ TEST(CommandLine, UnreadableLinesGetOneLineNamingTheFault) {
   }
 }
 
-TEST(CommandLine, ResultsTakesItsFolderInEitherForm) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string folder;
-  };
-  const Case cases[] = {
-      {{"--results", "out"}, "out"},
-      {{"--results=out"}, "out"},
-      {{"--results", "my results/run 1"}, "my results/run 1"},
-      {{"--results=a=b"}, "a=b"},
-      {{"--results", "--help"}, "--help"},
-      {{"--results", "one", "--results", "two"}, "two"},
-      {{"--results="}, ""},
-  };
-  for (const Case& c : cases) {
-    const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.error, std::nullopt) << c.arguments.front();
-    ASSERT_TRUE(line.results.has_value()) << c.arguments.front();
-    EXPECT_EQ(*line.results, c.folder);
-    EXPECT_FALSE(line.help);
-  }
-  EXPECT_FALSE(ParseCommandLine({}).results.has_value());
+TEST(CommandLine, ImportAndExportTakeTheirFilesAndSwitches) {
+  const CommandLine import =
+      ParseCommandLine({"--import", "my data.csv", "--to=a.dat", "--drop-incomplete", "--force"});
+  EXPECT_EQ(import.error, std::nullopt);
+  EXPECT_EQ(import.import, "my data.csv");
+  EXPECT_EQ(import.importTo, "a.dat");
+  EXPECT_TRUE(import.dropIncomplete);
+  EXPECT_TRUE(import.force);
+  EXPECT_TRUE(import.exportFiles.empty());
+
+  const CommandLine plain = ParseCommandLine({"--import=b.csv"});
+  EXPECT_EQ(plain.error, std::nullopt);
+  EXPECT_EQ(plain.import, "b.csv");
+  EXPECT_FALSE(plain.importTo || plain.dropIncomplete || plain.force);
+
+  const CommandLine exported =
+      ParseCommandLine({"--values", "7", "--export=spare.dat", "out.csv", "--force"});
+  EXPECT_EQ(exported.error, std::nullopt);
+  EXPECT_EQ(exported.exportFiles, (std::vector<std::string>{"spare.dat", "out.csv"}));
+  EXPECT_EQ(exported.exportValues, 7);
+  EXPECT_TRUE(exported.force);
+  EXPECT_FALSE(exported.import);
+  EXPECT_EQ(ParseCommandLine({"--export", "a.dat", "b.csv"}).exportValues, 0);
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndTheInstalledFiles) {
   const std::string help = HelpText();
-  for (const char* needed : {"Usage: regstep", "--init", "--results DIR", "--help", "--version",
-                             "korval.cfg", "spare.dat", "loads.dat", "model.dat", "LPT1",
-                             "User guide: ", "Demo folder: ", "man regstep"}) {
+  for (const char* needed :
+       {"Usage: regstep", "--init", "--results DIR", "--help", "--version", "--import FILE",
+        "--to DATAFILE", "--drop-incomplete", "--force", "--export DATAFILE FILE.csv", "--values N",
+        "korval.cfg", "spare.dat", "loads.dat", "model.dat", "LPT1",
+        "User guide: ", "Demo folder: ", "man regstep"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
   ASSERT_FALSE(help.empty());

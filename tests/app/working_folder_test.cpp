@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "files/file_faults.hpp"
+#include "base/runtime_error.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -36,7 +36,7 @@ TEST(WorkingFolder, AFailedFileOperationLeavesTheFolderAsItWas) {
     Laid result{};
     bool fired = false;
     {
-      FileFaults faults(failAt, ENOSPC);
+      FileFaults faults(failAt, kDiskWriteError);
       result = LayIn(dir);
       fired = faults.fired();
     }

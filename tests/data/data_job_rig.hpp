@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,8 +13,8 @@
 #include "console/screen.hpp"
 #include "data/data_correction.hpp"
 #include "data/keyboard_entry.hpp"
-#include "files/file_faults.hpp"
 #include "job/job_files.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep::test {
@@ -78,7 +77,7 @@ inline void ExpectEveryFileFaultKeepsTheOldFile(const std::string& oldSpare,
     bool failed = false;
     bool fired = false;
     {
-      FileFaults faults(failAt, ENOSPC);
+      FileFaults faults(failAt, kDiskWriteError);
       try {
         job(rig.console, rig.files);
       } catch (const RuntimeError& error) {

@@ -12,20 +12,19 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/runtime_error.hpp"
-#include "files/file_faults.hpp"
 #include "files/temporaries.hpp"
 #include "files/text_file.hpp"
 #include "job/configuration.hpp"
 #include "support/child_process.hpp"
 #include "support/error_of.hpp"
 #include "support/fifo_maker.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -238,12 +237,12 @@ TEST(Temporary, AFolderThatCannotTakeItNamesTheTemporaryAndWhy) {
   TempDir dir;
   dir.write("korval.cfg", "old");
   const FileOperation open = FileOperation::kOpen;
-  FileFaults faults(1, EACCES, ".tmp", &open);
+  FileFaults faults(1, kAccessDenied, ".tmp", &open);
   TextFile file(dir.file("korval.cfg"));
   const RuntimeError error = ErrorOf([&] { file.openReplace(); });
   const std::string temp = dir.file("korval.cfg.regstep-") + std::to_string(::getpid()) + ".tmp";
   EXPECT_EQ(error.code(), kAccessDenied);
-  const std::string full = "create temporary " + temp + " (" + std::strerror(EACCES) + ")";
+  const std::string full = "create temporary " + temp + " (" + kInjectedReason + ")";
   const std::string line = "Runtime error 5 at " + full + ".";
   // The long folder of a test may not leave room for the whole of it.
   if (line.size() <= 79) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/runtime_error.hpp"
-#include "files/file_faults.hpp"
 #include "numbers/number_text.hpp"
+#include "support/file_faults.hpp"
 #include "support/param_names.hpp"
 #include "support/session.hpp"
 
@@ -123,7 +123,7 @@ TEST(Dialogue, AFailedFileOperationLeavesTheOldFileWhole) {
     bool failed = false;
     bool fired = false;
     {
-      FileFaults faults(failAt, ENOSPC);
+      FileFaults faults(failAt, kDiskWriteError);
       try {
         ConfigurationDialogue(configuration, console, ProgramFolder(dir.path()));
       } catch (const RuntimeError&) {

@@ -187,6 +187,31 @@ TEST_F(StoreTest, AModelFileThatCannotBeOpenedIsARunTimeError) {
   EXPECT_EQ((std::vector<std::string>{"folder.dat", "work.fil"}), dir.list());
 }
 
+// The count line is a 16-bit integer: a file of 32766 models takes one
+// more, and one of 32767 is refused as it is, with the work file left.
+TEST_F(StoreTest, TheCountLineBoundsTheModelsAFileHolds) {
+  struct Case {
+    int held;
+    bool stored;
+  };
+  const std::string model = "P\r\n   0    1    1    0    0   4.200   4.000\r\n";
+  for (const Case& c : {Case{32766, true}, Case{32767, false}}) {
+    SCOPED_TRACE(c.held);
+    std::string models;
+    for (int m = 0; m < c.held; ++m) models += model;
+    const std::string before = std::to_string(c.held) + "\r\n" + models;
+    dir.write("model.dat", before);
+    const Refusal refusal = StoreModel(NoConstantModel(), folder(), "model.dat", work);
+    if (c.stored) {
+      EXPECT_EQ(refusal, std::nullopt);
+      EXPECT_EQ(dir.read("model.dat"), Crlf({"32767"}) + models + Crlf(kNoConstantLines));
+    } else {
+      EXPECT_EQ(refusal, "The model file holds 32767 models; no more can be stored.");
+      EXPECT_EQ(dir.read("model.dat"), before);
+    }
+  }
+}
+
 TEST_F(StoreTest, ModelTooLargeToSelectIsStillCopiedWhole) {
   std::vector<std::string> big = {"   1", "Big", "   0    1   41   41    0   4.200   4.000"};
   for (int i = 1; i <= 41; ++i) big.push_back("  16   1   1   0");

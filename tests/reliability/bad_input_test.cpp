@@ -8,14 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "files/file_faults.hpp"
+#include "base/runtime_error.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep::test {
@@ -71,8 +71,8 @@ struct BadInput {
   bool passRewritesLoads = false;                      // the data pass began: loads.dat is its own
 };
 
-std::unique_ptr<FileFaults> FailFirst(FileOperation operation, const char* file, int errnoValue) {
-  return std::make_unique<FileFaults>(1, errnoValue, file, &operation);
+std::unique_ptr<FileFaults> FailFirst(FileOperation operation, const char* file, int code) {
+  return std::make_unique<FileFaults>(1, code, file, &operation);
 }
 
 std::vector<BadInput> BadInputs() {
@@ -94,7 +94,7 @@ std::vector<BadInput> BadInputs() {
        2, "model.dat", nullptr},
       {"model.dat unreadable at the store of a designed model", none,
        kPresetJob + "41Line\rn2\r2\r0\r0\r1\r0\r1\r0\ry", 5, "model.dat",
-       [] { return FailFirst(FileOperation::kOpen, "model.dat", EACCES); }},
+       [] { return FailFirst(FileOperation::kOpen, "model.dat", kAccessDenied); }},
       {"a word for the counts of a keyboard entry", none,
        "11nnn"
        "two 2\r",
@@ -157,11 +157,12 @@ std::vector<BadInput> BadInputs() {
          }
        },
        "21", 5, "spare.dat",
-       modesIgnored ? std::function<std::unique_ptr<FileFaults>()>(
-                          [] { return FailFirst(FileOperation::kOpen, "spare.dat", EACCES); })
+       modesIgnored ? std::function<std::unique_ptr<FileFaults>()>([] {
+         return FailFirst(FileOperation::kOpen, "spare.dat", kAccessDenied);
+       })
                     : nullptr},
       {"a full disk for loads.dat", none, kPresetJobWithResiduals + kSimpleModel, 101, "loads.dat",
-       [] { return FailFirst(FileOperation::kWrite, "loads.dat", ENOSPC); }},
+       [] { return FailFirst(FileOperation::kWrite, "loads.dat", kDiskWriteError); }},
   };
 }
 

@@ -12,7 +12,6 @@
 #endif
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -24,7 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "files/file_faults.hpp"
+#include "base/runtime_error.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep::test {
@@ -128,12 +128,13 @@ bool AllowedAfter(const TempDir& dir, const std::string& name, const Replacement
   return name == "spare.dat.bak" && dir.read(name) == r.spareDat;
 }
 
-// The host's failures tried, and the run-time error each must end with.
+// The host's failures tried (a full disk, a device fault), and the run-time
+// error each must end with.
 struct HostFailure {
-  int errnoValue;
+  int injected;
   int code;
 };
-const HostFailure kHostFailures[] = {{ENOSPC, 101}, {EIO, 162}};
+const HostFailure kHostFailures[] = {{kDiskWriteError, 101}, {kGeneralFailure, 162}};
 
 TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
   for (const Replacement& r : Replacements()) {
@@ -147,7 +148,7 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
       ASSERT_EQ(r.newContent, dir.read(r.target));
     }
     for (const HostFailure& failure : kHostFailures) {
-      SCOPED_TRACE("errno " + std::to_string(failure.errnoValue));
+      SCOPED_TRACE("error " + std::to_string(failure.injected));
       long trials = 0, harmless = 0;
       std::set<std::string> quietCloses;
       std::map<std::string, int> failedOperations;
@@ -160,7 +161,7 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
         FileOperation firedOn = FileOperation::kOpen;
         std::string firedPath;
         {
-          FileFaults faults(n, failure.errnoValue);
+          FileFaults faults(n, failure.injected);
           result = RunSession(dir, r.keys);
           fired = faults.fired();
           firedOn = faults.firedOn();
@@ -191,7 +192,7 @@ TEST(FaultInjection, EveryFailingFileOperationLeavesTheOldFileOrTheNew) {
       std::string summary;
       for (const auto& [operation, count] : failedOperations)
         summary += " " + operation + " " + std::to_string(count);
-      std::cout << "[ faults   ] " << r.name << ", errno " << failure.errnoValue << ": " << trials
+      std::cout << "[ faults   ] " << r.name << ", error " << failure.injected << ": " << trials
                 << " trials;" << summary << "; " << harmless << " closes unreported:";
       for (const std::string& name : quietCloses) std::cout << " " << name;
       std::cout << "\n";
@@ -213,7 +214,7 @@ TEST(FaultInjection, AFailedSyncOfAReplacementLeavesTheOldFile) {
     SessionResult result;
     bool fired = false;
     {
-      FileFaults faults(1, EIO, r.target, &sync);
+      FileFaults faults(1, kGeneralFailure, r.target, &sync);
       result = RunSession(dir, r.keys);
       fired = faults.fired();
     }

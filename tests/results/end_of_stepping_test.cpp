@@ -22,18 +22,19 @@ struct Ending {
   double fin;
   const char* reason;        // end_reason of the end row
   const char* inRegression;  // of the end row
+  const char* variable;      // of the end row: of the sweep that would recur
   int reportedSteps;
   bool residuals;  // run-001-residuals.csv written
 };
 
 const Ending kEndings[] = {
     // n = 2: the degrees-of-freedom error at step 0; nothing is fitted.
-    {"DegreesOfFreedom", {"1 1", "3 2"}, 4.2, "degrees of freedom", "", 0, false},
+    {"DegreesOfFreedom", {"1 1", "3 2"}, 4.2, "degrees of freedom", "", "", 0, false},
     // y = 2x + 1 exactly: one step, then the fit leaves nothing.
-    {"PerfectFit", {"3 1", "5 2", "7 3", "11 5", "15 7"}, 4.2, "perfect fit", "1", 1, true},
+    {"PerfectFit", {"3 1", "5 2", "7 3", "11 5", "15 7"}, 4.2, "perfect fit", "1", "", 1, true},
     // No candidate passes FIN = 99: no step is reported, the equation is
     // the mean of y alone.
-    {"NothingEnters", {"1 1", "2 3", "1 2", "3 5", "2 4"}, 99, "normal end", "", 0, true},
+    {"NothingEnters", {"1 1", "2 3", "1 2", "3 5", "2 4"}, 99, "normal end", "", "", 0, true},
     // x enters (F 5.43 passes 4.2), then its F-to-remove 3.62 falls under
     // 4.2: deleting it would bring back the empty regression.
     {"WouldRecur",
@@ -41,10 +42,18 @@ const Ending kEndings[] = {
      4.2,
      "set would recur",
      "1",
+     "1",
      1,
      true},
     // x explains y well: x enters, then the stepping ends normally.
-    {"NormalEnd", {"1.1 1", "2.3 2", "2.9 3", "4.2 4", "4.8 5"}, 4.2, "normal end", "1", 1, true},
+    {"NormalEnd",
+     {"1.1 1", "2.3 2", "2.9 3", "4.2 4", "4.8 5"},
+     4.2,
+     "normal end",
+     "1",
+     "",
+     1,
+     true},
 };
 
 class EndOfStepping : public ::testing::TestWithParam<Ending> {};
@@ -71,6 +80,7 @@ TEST_P(EndOfStepping, EndRowAndFilesSayHowTheRunEnded) {
   EXPECT_EQ(end.at("action"), "end");
   EXPECT_EQ(end.at("end_reason"), c.reason);
   EXPECT_EQ(end.at("in_regression"), c.inRegression);
+  EXPECT_EQ(end.at("variable"), c.variable);
   EXPECT_EQ(std::stoi(end.at("n")), static_cast<int>(c.records.size()));
   if (std::string(c.reason) == "degrees of freedom") {
     // No equation was fitted: nothing of one is written, not even 0.

@@ -78,6 +78,8 @@ TEST(CsvField, QuotedOnlyWhereTheRuleAsks) {
       {"the \"best\" model", "\"the \"\"best\"\" model\""},
       {"\"", "\"\"\"\""},
       {"two\r\nlines", "\"two\r\nlines\""},
+      {"a lone\rCR", "\"a lone\rCR\""},
+      {"a lone\nLF", "\"a lone\nLF\""},
       {" leading blank", " leading blank"},
   };
   for (const Case& c : cases) {

@@ -321,6 +321,18 @@ void ExpectDiagnostics(const std::vector<SvgElement>& svg, const Expected& want)
     ExpectLabels(svg, "leverage", extremity);
     const double left = axes.x.position(axes.x.lowest()), right = axes.x.position(axes.x.highest());
     const double top = axes.y.position(axes.y.highest()), bottom = axes.y.position(axes.y.lowest());
+    // A branch r = +-sqrt(D q (1 - h) / h) falls in the plot when at the
+    // plot's largest leverage it lies within the plot's height.
+    std::map<double, int> branches;
+    for (double level : {0.5, 1.0}) {
+      const double h = std::min(axes.x.highest(), 1.0);
+      const double r = std::sqrt(level * want.parameters * (1 - h) / h);
+      branches[level] += (r < axes.y.highest()) + (-r > axes.y.lowest());
+    }
+    std::map<double, int> drawn;
+    for (const SvgElement& curve : Of(svg, "polyline", "cook")) ++drawn[curve.number("data-level")];
+    EXPECT_EQ(drawn[0.5], branches[0.5]);
+    EXPECT_EQ(drawn[1.0], branches[1.0]);
     for (const SvgElement& curve : Of(svg, "polyline", "cook")) {
       const double level = curve.number("data-level");
       EXPECT_TRUE(level == 0.5 || level == 1) << level;
@@ -646,7 +658,9 @@ class MadePicture : public ::testing::TestWithParam<MadeCase> {};
 
 TEST_P(MadePicture, ShowsTheRunsFiguresAsAPersonSeesThem) {
   const MadeCase& c = GetParam();
-  const Made m = MadeRun(MadeRows(c), c.actions, c.noise == 0);
+  Made m = MadeRun(MadeRows(c), c.actions, c.noise == 0);
+  // A title as long as a model may have, of the widest letter: it fits.
+  if (c.actions.size() > 2) m.run.title = std::string(255, 'W');
   TempDir dir;
   dir.write("run.svg", RunPicture(m.run));
   ExpectPicture(dir.file("run.svg"), m.want);

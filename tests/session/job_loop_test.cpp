@@ -5,14 +5,13 @@
 // and a regression job after a data-correction job.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "base/runtime_error.hpp"
-#include "files/file_faults.hpp"
 #include "numbers/number_text.hpp"
 #include "results/results_recorder.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -225,7 +224,7 @@ TEST(EndOfJobSession, ClosesTheJobFilesWithEveryCloseChecked) {
     TempDir dir;
     SessionResult result;
     {
-      FileFaults faults(1, ENOSPC, "work.fil", &close);
+      FileFaults faults(1, kDiskWriteError, "work.fil", &close);
       result = Session(dir, keys);
       EXPECT_TRUE(faults.fired()) << where;
     }

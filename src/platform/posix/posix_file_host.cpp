@@ -18,6 +18,7 @@
 #include "base/runtime_error.hpp"
 #include "files/file_host.hpp"
 #include "files/temporaries.hpp"
+#include "platform/posix/posix_error_codes.hpp"
 #include "platform/terminal/live_temporaries.hpp"
 #include "platform/terminal/path_in_folder.hpp"
 

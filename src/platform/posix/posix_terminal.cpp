@@ -7,8 +7,9 @@
 // file, every byte is a key as it stands, except that LF, or CR LF, is one
 // Enter (13). The end of the keys is a device read fault (161), never a wait.
 //
-// Screen. A tty gets the AnsiRenderer's frames (the escape sequences used are
-// listed at the top of ansi_renderer.cpp), one write per frame. Anything else
+// Screen. A tty gets the ScreenRenderer's frames as the ANSI writer puts
+// them (the escape sequences used are listed at the top of ansi_writer.cpp),
+// one write per frame. Anything else
 // gets the plain text stream of the screen model, with LF line ends: no
 // escape sequences at all.
 //
@@ -34,10 +35,11 @@
 
 #include "base/runtime_error.hpp"
 #include "console/screen.hpp"
-#include "platform/terminal/ansi_renderer.hpp"
+#include "platform/terminal/ansi_writer.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/live_temporaries.hpp"
 #include "platform/terminal/plain_stream.hpp"
+#include "platform/terminal/screen_renderer.hpp"
 
 namespace regstep {
 namespace {
@@ -152,7 +154,7 @@ struct PosixTerminal::Impl {
   struct sigaction previousPipe {};
 
   KeyDecoder decoder;
-  AnsiRenderer renderer;
+  ScreenRenderer renderer;
   Frame lastFrame;
   bool haveFrame = false;
 
@@ -237,7 +239,7 @@ void PosixTerminal::Impl::redrawIfResized() {
   gResized = 0;
   if (!haveFrame) return;
   renderer.invalidate();
-  WriteAll(options.outputFd, renderer.render(lastFrame, {}, size()));
+  WriteAll(options.outputFd, AnsiTextOf(renderer.render(lastFrame, {}, size())));
 }
 
 int PosixTerminal::Impl::readDecodedKey() {
@@ -299,7 +301,7 @@ PosixTerminal::PosixTerminal(const Options& options) : impl_(std::make_unique<Im
 PosixTerminal::~PosixTerminal() {
   const Options& options = impl_->options;
   if (options.screenIsTerminal)
-    WriteQuietly(options.outputFd, impl_->renderer.leave());
+    WriteQuietly(options.outputFd, AnsiTextOf(impl_->renderer.leave()));
   else
     WriteQuietly(options.outputFd, impl_->plainText.ending());
   if (impl_->rawMode) ::tcsetattr(options.inputFd, TCSAFLUSH, &impl_->saved);
@@ -323,7 +325,8 @@ void PosixTerminal::show(const Screen& screen) {
     gResized = 0;
     impl_->renderer.invalidate();
   }
-  WriteAll(impl_->options.outputFd, impl_->renderer.render(impl_->lastFrame, lost, impl_->size()));
+  WriteAll(impl_->options.outputFd,
+           AnsiTextOf(impl_->renderer.render(impl_->lastFrame, lost, impl_->size())));
 }
 
 bool PosixTerminal::keysFromPerson() const {

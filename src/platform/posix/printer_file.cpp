@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/runtime_error.hpp"
+#include "platform/posix/posix_error_codes.hpp"
 
 namespace regstep {
 

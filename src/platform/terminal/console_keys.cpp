@@ -16,19 +16,18 @@ constexpr uint16_t kVkTab = 0x09, kVkMenu = 0x12, kVkTwo = 0x32;
 constexpr uint32_t kShiftPressed = 0x10;
 constexpr uint32_t kCtrlPressed = 0x04 | 0x08;  // right or left Ctrl
 
-constexpr int kShiftTab = 15;
-constexpr int kCtrlAt = 3;  // Ctrl-@ on the PC keyboard
 constexpr uint32_t kDel = 127, kLf = 10;
 
 // Keys that type no character: virtual key, PC second code. The keypad's
 // cursor keys (Num Lock off) report these same virtual keys.
+using Key = ExtendedKey;
 constexpr std::array<std::pair<uint16_t, int>, 22> kExtendedKeys = {{
-    {0x26, 72}, {0x28, 80}, {0x25, 75},  {0x27, 77},   // Up Down Left Right
-    {0x24, 71}, {0x23, 79}, {0x21, 73},  {0x22, 81},   // Home End PgUp PgDn
-    {0x2D, 82}, {0x2E, 83},                            // Ins Del
-    {0x70, 59}, {0x71, 60}, {0x72, 61},  {0x73, 62},   // F1..F4
-    {0x74, 63}, {0x75, 64}, {0x76, 65},  {0x77, 66},   // F5..F8
-    {0x78, 67}, {0x79, 68}, {0x7A, 133}, {0x7B, 134},  // F9..F12
+    {0x26, Key::kUp},     {0x28, Key::kDown},   {0x25, Key::kLeft},   {0x27, Key::kRight},
+    {0x24, Key::kHome},   {0x23, Key::kEnd},    {0x21, Key::kPageUp}, {0x22, Key::kPageDown},
+    {0x2D, Key::kInsert}, {0x2E, Key::kDelete}, {0x70, Key::kF1},     {0x71, Key::kF1 + 1},
+    {0x72, Key::kF1 + 2}, {0x73, Key::kF1 + 3}, {0x74, Key::kF1 + 4}, {0x75, Key::kF1 + 5},
+    {0x76, Key::kF1 + 6}, {0x77, Key::kF1 + 7}, {0x78, Key::kF1 + 8}, {0x79, Key::kF10},
+    {0x7A, Key::kF11},    {0x7B, Key::kF12},
 }};
 
 int ExtendedCode(uint16_t virtualKey) {
@@ -42,7 +41,7 @@ std::vector<int> CodesOfPress(const ConsoleKeyEvent& event, int (*toByte)(uint32
   const int extended = ExtendedCode(event.virtualKey);
   if (extended >= 0) return {kKeyExtended, extended};
   if (event.virtualKey == kVkTab && (event.controlKeys & kShiftPressed) != 0)
-    return {kKeyExtended, kShiftTab};
+    return {kKeyExtended, ExtendedKey::kShiftTab};
   const uint32_t ch = event.character;
   // Ctrl-Backspace types DEL and Ctrl-Enter LF; a terminal's decoder reads
   // those bytes as Backspace and Enter, and so does this.
@@ -55,7 +54,7 @@ std::vector<int> CodesOfPress(const ConsoleKeyEvent& event, int (*toByte)(uint32
     return {};
   }
   if (event.virtualKey == kVkTwo && (event.controlKeys & kCtrlPressed) != 0)
-    return {kKeyExtended, kCtrlAt};
+    return {kKeyExtended, ExtendedKey::kCtrlAt};
   return {};  // Shift, Ctrl, Alt, the locks alone
 }
 

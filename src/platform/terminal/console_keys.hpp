@@ -2,11 +2,10 @@
 // KEY_EVENT_RECORD) turned into the program's key codes, the same codes the
 // KeyDecoder gives for a terminal: printable keys as their character, Enter
 // 13, Backspace 8, Tab 9, Esc 27, Ctrl-letter 1..26, and the cursor, editing
-// and function keys as 0 followed by the PC second code (Up 72, Down 80,
-// Left 75, Right 77, Home 71, End 79, PgUp 73, PgDn 81, Ins 82, Del 83,
-// F1..F10 59..68, F11 133, F12 134, Shift-Tab 15, Ctrl-@ 3). The keypad
-// gives its digits, point and signs when Num Lock is on and the cursor keys
-// when it is off, as a PC keyboard does. Pure: no console is needed.
+// and function keys, Shift-Tab and Ctrl-@ as 0 followed by the PC second
+// code (ExtendedKey, console/terminal.hpp). The keypad gives its digits,
+// point and signs when Num Lock is on and the cursor keys when it is off, as
+// a PC keyboard does. Pure: no console is needed.
 #pragma once
 
 #include <cstdint>

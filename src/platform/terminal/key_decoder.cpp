@@ -15,6 +15,8 @@
 // sequence longer than kMaxParameters is dropped up to its final byte.
 #include "platform/terminal/key_decoder.hpp"
 
+#include "console/terminal.hpp"
+
 namespace regstep {
 namespace {
 
@@ -25,33 +27,28 @@ constexpr unsigned char kBs = 8;
 constexpr unsigned char kDel = 127;
 constexpr size_t kMaxParameters = 16;
 
-constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-constexpr int kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
-constexpr int kInsert = 82, kDelete = 83, kShiftTab = 15;
-constexpr int kF1 = 59, kF6 = 64, kF11 = 133, kF12 = 134;
-constexpr int kCtrlAt = 3;  // Ctrl-@ (the byte 0) on the PC keyboard
 constexpr int kNone = -1;
 
 // The second code of "final" when it ends a CSI or SS3 sequence without "~".
 int LetterKey(char final) {
   switch (final) {
     case 'A':
-      return kUp;
+      return ExtendedKey::kUp;
     case 'B':
-      return kDown;
+      return ExtendedKey::kDown;
     case 'C':
-      return kRight;
+      return ExtendedKey::kRight;
     case 'D':
-      return kLeft;
+      return ExtendedKey::kLeft;
     case 'H':
-      return kHome;
+      return ExtendedKey::kHome;
     case 'F':
-      return kEnd;
+      return ExtendedKey::kEnd;
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      return kF1 + (final - 'P');
+      return ExtendedKey::kF1 + (final - 'P');
     default:
       return kNone;
   }
@@ -71,27 +68,27 @@ int TildeKey(int n) {
   switch (n) {
     case 1:
     case 7:
-      return kHome;
+      return ExtendedKey::kHome;
     case 2:
-      return kInsert;
+      return ExtendedKey::kInsert;
     case 3:
-      return kDelete;
+      return ExtendedKey::kDelete;
     case 4:
     case 8:
-      return kEnd;
+      return ExtendedKey::kEnd;
     case 5:
-      return kPageUp;
+      return ExtendedKey::kPageUp;
     case 6:
-      return kPageDown;
+      return ExtendedKey::kPageDown;
     case 23:
-      return kF11;
+      return ExtendedKey::kF11;
     case 24:
-      return kF12;
+      return ExtendedKey::kF12;
     default:
       break;
   }
-  if (n >= 11 && n <= 15) return kF1 + (n - 11);
-  if (n >= 17 && n <= 21) return kF6 + (n - 17);
+  if (n >= 11 && n <= 15) return ExtendedKey::kF1 + (n - 11);
+  if (n >= 17 && n <= 21) return ExtendedKey::kF6 + (n - 17);
   return kNone;
 }
 
@@ -111,7 +108,7 @@ int KeyDecoder::takeKey() {
 }
 
 void KeyDecoder::extended(int second) {
-  keys_.push_back(0);
+  keys_.push_back(kKeyExtended);
   keys_.push_back(second);
 }
 
@@ -146,7 +143,7 @@ void KeyDecoder::feed(unsigned char byte) {
       return;
     case State::kLinuxFunction:
       state_ = State::kGround;
-      if (byte >= 'A' && byte <= 'E') extended(kF1 + (byte - 'A'));
+      if (byte >= 'A' && byte <= 'E') extended(ExtendedKey::kF1 + (byte - 'A'));
       return;
   }
 }
@@ -169,7 +166,7 @@ void KeyDecoder::ground(unsigned char byte) {
       return;
     case 0:
       // A lone 0 would make the next key read as a second code.
-      extended(kCtrlAt);
+      extended(ExtendedKey::kCtrlAt);
       return;
     default:
       keys_.push_back(byte);
@@ -203,7 +200,7 @@ void KeyDecoder::finishCsi(char final) {
   // A private parameter form ("<", "=", ">", "?") is no key report.
   if (!parameters_.empty() && parameters_[0] >= '<' && parameters_[0] <= '?') return;
   if (final == 'Z') {
-    extended(kShiftTab);
+    extended(ExtendedKey::kShiftTab);
     return;
   }
   int key = kNone;

@@ -1,9 +1,8 @@
 // Turns the bytes a terminal sends for keys into the program's key codes:
 // printable bytes as themselves, Enter 13, Backspace 8, Ctrl-Z 26, and the
 // escape sequences of the cursor, editing and function keys into 0 followed by
-// the classic PC second code (Up 72, Down 80, Left 75, Right 77, Home 71,
-// End 79, PgUp 73, PgDn 81, Ins 82, Del 83, F1..F10 59..68, F11 133, F12 134,
-// Shift-Tab 15). Pure: no terminal is needed to drive it.
+// the classic PC second code (ExtendedKey, console/terminal.hpp). Pure: no
+// terminal is needed to drive it.
 #pragma once
 
 #include <deque>

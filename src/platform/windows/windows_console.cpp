@@ -7,13 +7,13 @@
 // a key by the PlainKeys rule. The end of the keys is a device read fault
 // (161).
 //
-// Screen. The AnsiRenderer decides what to draw, what to scroll into the
+// Screen. The ScreenRenderer decides what to draw, what to scroll into the
 // console's scrollback (the part of a screen buffer taller than its window,
 // where there is one) and how a console smaller than 80x25 shows the model;
-// its frames are carried out as console API calls (see ConsoleCommandsOf):
-// cells are written with WriteConsoleOutputW, which neither wraps nor moves
-// the cursor, a scroll is an LF written with WriteConsoleW on the window's
-// last row, so the console itself keeps the line that leaves the top. The
+// its drawing steps are carried out as console API calls: cells are written
+// with WriteConsoleOutputW, which neither wraps nor moves the cursor, a
+// scroll is an LF written with WriteConsoleW on the window's last row, so
+// the console itself keeps the line that leaves the top. The
 // PC text attribute (text colour in the low four bits, background in the
 // next three) is the console's character attribute as it stands. The
 // console has no blinking text: a blinking colour shows steady. When stdout
@@ -34,11 +34,11 @@
 
 #include "base/runtime_error.hpp"
 #include "console/screen.hpp"
-#include "platform/terminal/ansi_renderer.hpp"
-#include "platform/terminal/console_commands.hpp"
 #include "platform/terminal/console_keys.hpp"
+#include "platform/terminal/drawing_steps.hpp"
 #include "platform/terminal/live_temporaries.hpp"
 #include "platform/terminal/plain_stream.hpp"
+#include "platform/terminal/screen_renderer.hpp"
 
 namespace regstep {
 namespace {
@@ -131,8 +131,8 @@ void WriteAll(HANDLE handle, const std::string& bytes) {
   }
 }
 
-// Carries out the renderer's operations on a console screen buffer. Rows and
-// columns of the operations count from the top left of the console's window.
+// Carries out the renderer's drawing steps on a console screen buffer. Rows
+// and columns of the steps count from the top left of the console's window.
 class ConsoleOutput {
  public:
   ConsoleOutput(HANDLE output, WORD defaultAttributes)
@@ -145,15 +145,15 @@ class ConsoleOutput {
                         info.srWindow.Right - info.srWindow.Left + 1};
   }
 
-  void run(const std::string& ansi) {
+  void run(const DrawingSteps& steps) {
     readWindow();
-    for (const ConsoleCommand& command : ConsoleCommandsOf(ansi)) apply(command);
+    for (const DrawingStep& step : steps) apply(step);
     if (row_ >= 0 && row_ < buffer_.Y && column_ >= 0 && column_ < buffer_.X)
       check(SetConsoleCursorPosition(output_, COORD{column_, row_}));
   }
 
  private:
-  using Kind = ConsoleCommand::Kind;
+  using Kind = DrawingStep::Kind;
 
   static void check(BOOL done) {
     if (!done) throw RuntimeError(kDeviceWriteFault, kScreenWrite);
@@ -166,17 +166,17 @@ class ConsoleOutput {
     buffer_ = info.dwSize;
   }
 
-  void apply(const ConsoleCommand& command) {
-    switch (command.kind) {
-      case Kind::kText:
-        text(command.text);
+  void apply(const DrawingStep& step) {
+    switch (step.kind) {
+      case Kind::kCells:
+        text(step.text);
         return;
       case Kind::kMoveTo:
-        row_ = static_cast<SHORT>(window_.Top + command.row - 1);
-        column_ = static_cast<SHORT>(window_.Left + command.column - 1);
+        row_ = static_cast<SHORT>(window_.Top + step.row - 1);
+        column_ = static_cast<SHORT>(window_.Left + step.column - 1);
         return;
       case Kind::kColours:
-        attributes_ = static_cast<WORD>((command.foreground & 15) | (command.background & 7) << 4);
+        attributes_ = static_cast<WORD>((step.foreground & 15) | (step.background & 7) << 4);
         return;
       case Kind::kDefaultColours:
         attributes_ = defaultAttributes_;
@@ -188,7 +188,7 @@ class ConsoleOutput {
         blank(COORD{0, row_},
               static_cast<DWORD>(buffer_.X) * static_cast<DWORD>(window_.Bottom - row_ + 1));
         return;
-      case Kind::kLineFeed: {
+      case Kind::kScroll: {
         // On the window's last row the console scrolls: the top line goes
         // into the scrollback (or is dropped when the buffer has none), and
         // the new line gets the console's own colours, the default ones.
@@ -202,11 +202,32 @@ class ConsoleOutput {
       case Kind::kHideCursor: {
         CONSOLE_CURSOR_INFO cursor{};
         if (GetConsoleCursorInfo(output_, &cursor)) {
-          cursor.bVisible = command.kind == Kind::kShowCursor;
+          cursor.bVisible = step.kind == Kind::kShowCursor;
           SetConsoleCursorInfo(output_, &cursor);
         }
         return;
       }
+      case Kind::kNewLine: {
+        // A CR LF at the cursor: the console moves it to the next line's
+        // start, scrolling when it is on the last line.
+        DWORD written = 0;
+        if (row_ >= 0 && row_ < buffer_.Y && column_ >= 0 && column_ < buffer_.X)
+          check(SetConsoleCursorPosition(output_, COORD{column_, row_}));
+        check(WriteConsoleW(output_, L"\r\n", 2, &written, nullptr));
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        check(GetConsoleScreenBufferInfo(output_, &info));
+        window_ = info.srWindow;
+        buffer_ = info.dwSize;
+        row_ = info.dwCursorPosition.Y;
+        column_ = info.dwCursorPosition.X;
+        return;
+      }
+      case Kind::kAutowrapOff:
+      case Kind::kAutowrapOn:
+      case Kind::kWholeScreenScrolls:
+        // Cells written as cells never wrap, and a console always scrolls
+        // its whole window.
+        return;
     }
   }
 
@@ -249,7 +270,7 @@ struct WindowsConsole::Impl {
   bool screenIsConsole = IsConsole(output);
   std::unique_ptr<ConsoleOutput> console;  // set when screenIsConsole
 
-  AnsiRenderer renderer;
+  ScreenRenderer renderer;
   Frame lastFrame;
   bool haveFrame = false;
   bool resized = false;

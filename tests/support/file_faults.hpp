@@ -1,15 +1,17 @@
-// A test-only way to make one host file operation of the text files fail.
+// A way for a test to make one host file operation of the text files fail.
 //
 // Every open, write, flush, sync, close and rename that a TextFile (and so
 // korval.cfg, the observation files, loads.dat, work.fil and model.dat) hands
-// to the host passes through FileFaults::Fails(). With no FileFaults scope
-// installed on the thread that is one thread-local load and a compare; with
-// one installed, the operations are counted from 1 and the one numbered
-// failAt fails with the chosen errno instead of reaching the host (a close
-// still releases the file, then reports the failure).
+// to the host goes through files/host_calls.hpp, and the test programs link
+// the test file host (test_file_host.cpp) in place of the program's
+// host_calls.cpp: each of its calls asks FileFaults::Fails() first. With no
+// FileFaults scope installed on the thread that is one thread-local load and
+// a compare; with one installed, the operations are counted from 1 and the
+// one numbered failAt fails with the chosen run-time error number instead of
+// reaching the host (a close still releases the file, then reports the
+// failure).
 #pragma once
 
-#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -23,6 +25,9 @@ enum class FileOperation {
   kClose,   // fclose
   kRename,  // the rename of a replacement over its target
 };
+
+// Why an injected failure of a creation failed, as the host would say it.
+inline constexpr const char* kInjectedReason = "a fault injected by the test";
 
 inline const char* FileOperationName(FileOperation operation) {
   switch (operation) {
@@ -45,12 +50,12 @@ inline const char* FileOperationName(FileOperation operation) {
 class FileFaults {
  public:
   // Installs this scope for the calling thread: operation number failAt
-  // (counted from 1) fails with errnoValue. A failAt of 0 only counts. With a
-  // pathEnding, only operations on a file whose name ends so are counted; with
-  // an only, only operations of that kind.
-  FileFaults(long failAt, int errnoValue, std::string pathEnding = {},
+  // (counted from 1) fails with the program's error number code. A failAt of
+  // 0 only counts. With a pathEnding, only operations on a file whose name
+  // ends so are counted; with an only, only operations of that kind.
+  FileFaults(long failAt, int code, std::string pathEnding = {},
              const FileOperation* only = nullptr)
-      : failAt_(failAt), errno_(errnoValue), pathEnding_(std::move(pathEnding)) {
+      : failAt_(failAt), code_(code), pathEnding_(std::move(pathEnding)) {
     if (only != nullptr) {
       onlyOne_ = true;
       only_ = *only;
@@ -62,10 +67,11 @@ class FileFaults {
   FileFaults(const FileFaults&) = delete;
   FileFaults& operator=(const FileFaults&) = delete;
 
-  // The seam: true when this operation is to fail; errno is then set.
-  static bool Fails(FileOperation operation, const std::string& path) {
+  // The seam: the error number this operation is to fail with, or 0 when it
+  // is to reach the host.
+  static int Fails(FileOperation operation, const std::string& path) {
     FileFaults* faults = Active();
-    return faults != nullptr && faults->count(operation, path);
+    return faults != nullptr && faults->count(operation, path) ? faults->code_ : 0;
   }
 
   long operations() const { return operations_; }  // operations seen so far
@@ -88,12 +94,11 @@ class FileFaults {
     fired_ = true;
     firedOn_ = operation;
     firedPath_ = path;
-    errno = errno_;
     return true;
   }
 
   long failAt_;
-  int errno_;
+  int code_;
   std::string pathEnding_;
   bool onlyOne_ = false;
   FileOperation only_ = FileOperation::kOpen;

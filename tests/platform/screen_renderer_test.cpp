@@ -1,12 +1,14 @@
-// The ANSI renderer, read back through a model terminal: colours, cell diffs,
-// scrollback of lost rows, the view on short terminals, larger terminals, leaving.
-#include "platform/terminal/ansi_renderer.hpp"
+// The screen renderer as the ANSI writer puts it, read back through a model
+// terminal: colours, cell diffs, scrollback of lost rows, the view on short
+// terminals, larger terminals, leaving.
+#include "platform/terminal/screen_renderer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/terminal/ansi_writer.hpp"
 #include "platform/terminal_emulator.hpp"
 
 namespace regstep {
@@ -42,7 +44,7 @@ std::string Numbered(int n) {
 struct Rig {
   explicit Rig(int rows = 25, int columns = 80) : terminal(rows, columns), size{rows, columns} {}
   void show() {
-    terminal.feed(renderer.render(Frame::Of(screen), screen.takeScrolledRows(), size));
+    terminal.feed(AnsiTextOf(renderer.render(Frame::Of(screen), screen.takeScrolledRows(), size)));
     screen.takeTranscript();
     EXPECT_TRUE(terminal.errors().empty()) << terminal.errors().front();
     EXPECT_TRUE(terminal.cursorVisible());
@@ -61,7 +63,7 @@ struct Rig {
     return lines;
   }
   Screen screen;
-  AnsiRenderer renderer;
+  ScreenRenderer renderer;
   TerminalEmulator terminal;
   TerminalSize size;
 };
@@ -72,7 +74,7 @@ std::vector<std::string> NumberedLines(int from, int to) {
   return lines;
 }
 
-TEST(AnsiRendererColours, TextColoursAndBackgroundsFollowThePcPalette) {
+TEST(ScreenRendererColours, TextColoursAndBackgroundsFollowThePcPalette) {
   Rig rig;
   for (const PaletteEntry& entry : kPalette) {
     rig.screen.setTextColour(entry.pc);
@@ -109,7 +111,7 @@ TEST(AnsiRendererColours, TextColoursAndBackgroundsFollowThePcPalette) {
   EXPECT_EQ(rig.terminal.cell(80, 25).bg, 40);
 }
 
-TEST(AnsiRendererDiff, FirstFrameDrawsAllAndKeepsWhatWasShownBefore) {
+TEST(ScreenRendererDiff, FirstFrameDrawsAllAndKeepsWhatWasShownBefore) {
   Rig rig;
   rig.terminal.scribble('x');  // a shell's earlier output
   rig.screen.gotoXY(8, 4);
@@ -124,7 +126,7 @@ TEST(AnsiRendererDiff, FirstFrameDrawsAllAndKeepsWhatWasShownBefore) {
   for (size_t i = 0; i < 25; ++i) EXPECT_EQ(history[i], std::string(80, 'x'));
 }
 
-TEST(AnsiRendererDiff, OnlyChangedCellsAreSent) {
+TEST(ScreenRendererDiff, OnlyChangedCellsAreSent) {
   Rig rig;
   rig.screen.writeLine("first line");
   rig.show();
@@ -147,7 +149,7 @@ TEST(AnsiRendererDiff, OnlyChangedCellsAreSent) {
   EXPECT_EQ(rig.terminal.cell(1, 1).fg, 93);
 }
 
-TEST(AnsiRendererDiff, CursorGoesWhereTheModelHasIt) {
+TEST(ScreenRendererDiff, CursorGoesWhereTheModelHasIt) {
   struct CursorCase {
     int column, row;
   };
@@ -161,14 +163,14 @@ TEST(AnsiRendererDiff, CursorGoesWhereTheModelHasIt) {
   }
 }
 
-TEST(AnsiRendererDiff, CharactersOutsidePrintableAsciiShowAsQuestionMarks) {
+TEST(ScreenRendererDiff, CharactersOutsidePrintableAsciiShowAsQuestionMarks) {
   Rig rig;
   rig.screen.write("a\xc3\xa9z");
   rig.show();
   EXPECT_EQ(rig.terminal.rowText(1), "a??z");
 }
 
-TEST(AnsiRendererScrollback, EveryLostRowEntersTheScrollbackOnceInOrder) {
+TEST(ScreenRendererScrollback, EveryLostRowEntersTheScrollbackOnceInOrder) {
   // Lines written between two frames: all at once, one by one, in chunks.
   for (int chunk : {300, 1, 7, 24, 25, 26}) {
     Rig rig;
@@ -185,7 +187,7 @@ TEST(AnsiRendererScrollback, EveryLostRowEntersTheScrollbackOnceInOrder) {
   }
 }
 
-TEST(AnsiRendererScrollback, RowsKeepTheirColoursAsTheyScroll) {
+TEST(ScreenRendererScrollback, RowsKeepTheirColoursAsTheyScroll) {
   Rig rig;
   for (int n = 1; n <= 40; ++n) {
     rig.screen.setTextColour(n % 16);
@@ -199,7 +201,7 @@ TEST(AnsiRendererScrollback, RowsKeepTheirColoursAsTheyScroll) {
   }
 }
 
-TEST(AnsiRendererScrollback, ScrollingOfAnInnerWindowStaysOnTheScreen) {
+TEST(ScreenRendererScrollback, ScrollingOfAnInnerWindowStaysOnTheScreen) {
   Rig rig;
   rig.screen.gotoXY(1, 25);
   rig.screen.write("status line");
@@ -212,7 +214,7 @@ TEST(AnsiRendererScrollback, ScrollingOfAnInnerWindowStaysOnTheScreen) {
   EXPECT_EQ(rig.terminal.rowText(25), "status line");
 }
 
-TEST(AnsiRendererScrollback, WindowOfRowsOneToTwentyFourFeedsTheScrollbackAndKeepsRow25) {
+TEST(ScreenRendererScrollback, WindowOfRowsOneToTwentyFourFeedsTheScrollbackAndKeepsRow25) {
   Rig rig;
   rig.screen.gotoXY(1, 25);
   rig.screen.write("footer");
@@ -227,7 +229,7 @@ TEST(AnsiRendererScrollback, WindowOfRowsOneToTwentyFourFeedsTheScrollbackAndKee
   EXPECT_EQ(rig.terminal.rowText(25), "footer");
 }
 
-TEST(AnsiRendererShortTerminal, ViewFollowsTheCursorAndNoLineIsLostOrDoubled) {
+TEST(ScreenRendererShortTerminal, ViewFollowsTheCursorAndNoLineIsLostOrDoubled) {
   for (int chunk : {300, 1, 13}) {
     Rig rig(24, 80);
     rig.show();
@@ -245,7 +247,7 @@ TEST(AnsiRendererShortTerminal, ViewFollowsTheCursorAndNoLineIsLostOrDoubled) {
   }
 }
 
-TEST(AnsiRendererShortTerminal, ViewReturnsToTheTopWhenTheCursorMovesUp) {
+TEST(ScreenRendererShortTerminal, ViewReturnsToTheTopWhenTheCursorMovesUp) {
   Rig rig(24, 80);
   for (int n = 1; n <= 30; ++n) rig.screen.writeLine(Numbered(n));
   rig.show();
@@ -259,7 +261,7 @@ TEST(AnsiRendererShortTerminal, ViewReturnsToTheTopWhenTheCursorMovesUp) {
   EXPECT_EQ(rig.historyText(), NumberedLines(1, 7));
 }
 
-TEST(AnsiRendererLargerTerminal, DrawsTopLeftAndClearsTheRestAfterAResize) {
+TEST(ScreenRendererLargerTerminal, DrawsTopLeftAndClearsTheRestAfterAResize) {
   Rig rig(30, 100);
   rig.screen.writeLine("hello");
   rig.show();
@@ -281,7 +283,7 @@ TEST(AnsiRendererLargerTerminal, DrawsTopLeftAndClearsTheRestAfterAResize) {
   rig.expectShows(1);
 }
 
-TEST(AnsiRendererSmallTerminal, OneLineNamesTheSizeUntilTheTerminalIsLargeEnough) {
+TEST(ScreenRendererSmallTerminal, OneLineNamesTheSizeUntilTheTerminalIsLargeEnough) {
   struct Case {
     const char* name;
     TerminalSize small;
@@ -315,7 +317,8 @@ TEST(AnsiRendererSmallTerminal, OneLineNamesTheSizeUntilTheTerminalIsLargeEnough
 
     // The program goes on; while the size stays, nothing more is sent.
     rig.screen.writeLine("Is printing required ?");
-    EXPECT_EQ(rig.renderer.render(Frame::Of(rig.screen), rig.screen.takeScrolledRows(), c.small),
+    EXPECT_EQ(AnsiTextOf(rig.renderer.render(Frame::Of(rig.screen), rig.screen.takeScrolledRows(),
+                                             c.small)),
               "")
         << c.name;
 
@@ -327,18 +330,18 @@ TEST(AnsiRendererSmallTerminal, OneLineNamesTheSizeUntilTheTerminalIsLargeEnough
   }
 }
 
-TEST(AnsiRendererSmallTerminal, LeavingPutsThePromptBelowTheNotice) {
+TEST(ScreenRendererSmallTerminal, LeavingPutsThePromptBelowTheNotice) {
   Rig rig(25, 80);
   rig.size = {20, 60};
   rig.show();
-  rig.terminal.feed(rig.renderer.leave());
+  rig.terminal.feed(AnsiTextOf(rig.renderer.leave()));
   EXPECT_EQ(rig.terminal.cursorRow(), 2);
   EXPECT_EQ(rig.terminal.cursorColumn(), 1);
   EXPECT_TRUE(rig.terminal.autowrap());
   EXPECT_TRUE(rig.terminal.defaultColours());
 }
 
-TEST(AnsiRendererLeave, HandsBackModesAndPutsThePromptBelowTheText) {
+TEST(ScreenRendererLeave, HandsBackModesAndPutsThePromptBelowTheText) {
   struct LeaveCase {
     const char* name;
     int textRow;        // last row holding text
@@ -362,7 +365,7 @@ TEST(AnsiRendererLeave, HandsBackModesAndPutsThePromptBelowTheText) {
       rig.screen.gotoXY(c.cursorColumn, c.textRow);
     rig.show();
     const size_t before = rig.terminal.history().size();
-    rig.terminal.feed(rig.renderer.leave());
+    rig.terminal.feed(AnsiTextOf(rig.renderer.leave()));
     EXPECT_EQ(rig.terminal.cursorRow(), c.expectedRow) << c.name;
     EXPECT_EQ(rig.terminal.cursorColumn(), 1) << c.name;
     EXPECT_EQ(rig.terminal.history().size() - before, c.extraLines) << c.name;
@@ -372,9 +375,9 @@ TEST(AnsiRendererLeave, HandsBackModesAndPutsThePromptBelowTheText) {
   }
 }
 
-TEST(AnsiRendererLeave, NothingDrawnNothingSent) {
-  AnsiRenderer renderer;
-  EXPECT_EQ(renderer.leave(), "");
+TEST(ScreenRendererLeave, NothingDrawnNothingSent) {
+  ScreenRenderer renderer;
+  EXPECT_TRUE(renderer.leave().empty());
 }
 
 }  // namespace

@@ -1,31 +1,32 @@
-// The renderer's frames carried out as console operations, on a model of a
-// console screen buffer: the console shows what the screen model holds, in
-// the same colours, with lost rows in its scrollback.
-#include "platform/terminal/console_commands.hpp"
-
+// The renderer's drawing steps carried out as a console carries them out, on
+// a model of a console screen buffer: the console shows what the screen
+// model holds, in the same colours, with lost rows in its scrollback. And
+// the same steps as the ANSI writer puts them.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/terminal/ansi_renderer.hpp"
+#include "platform/terminal/ansi_writer.hpp"
+#include "platform/terminal/drawing_steps.hpp"
+#include "platform/terminal/screen_renderer.hpp"
 
 namespace regstep {
 namespace {
 
-using Kind = ConsoleCommand::Kind;
+using Kind = DrawingStep::Kind;
 
 // A console window of rows x columns: cells of character and attribute (PC
 // text attribute, text colour in the low four bits), and the lines scrolled
-// off its top. It carries out the operations as the Windows console does.
+// off its top. It carries out the steps as the Windows console does.
 class ConsoleModel {
  public:
   static constexpr int kDefault = 0x07;
   ConsoleModel(int rows, int columns)
       : rows_(rows), columns_(columns), cells_(rows, Line(columns, {' ', kDefault})) {}
 
-  void run(const std::string& ansi) {
-    for (const ConsoleCommand& c : ConsoleCommandsOf(ansi)) apply(c);
+  void run(const DrawingSteps& steps) {
+    for (const DrawingStep& step : steps) apply(step);
   }
   char ch(int column, int row) const { return cells_[row - 1][column - 1].ch; }
   int attribute(int column, int row) const { return cells_[row - 1][column - 1].attribute; }
@@ -52,9 +53,9 @@ class ConsoleModel {
   };
   using Line = std::vector<Cell>;
 
-  void apply(const ConsoleCommand& c) {
+  void apply(const DrawingStep& c) {
     switch (c.kind) {
-      case Kind::kText:
+      case Kind::kCells:
         for (char ch : c.text) {
           if (column_ <= columns_) cells_[row_ - 1][column_ - 1] = {ch, attribute_};
           ++column_;
@@ -76,19 +77,32 @@ class ConsoleModel {
       case Kind::kEraseBelow:
         for (int r = row_; r <= rows_; ++r) cells_[r - 1].assign(columns_, {' ', kDefault});
         return;
-      case Kind::kLineFeed: {
-        std::string top;
-        for (const Cell& cell : cells_.front()) top += cell.ch;
-        history_.push_back(top);
-        cells_.erase(cells_.begin());
-        cells_.push_back(Line(columns_, {' ', kDefault}));
+      case Kind::kScroll:
+        scroll();
         return;
-      }
+      case Kind::kNewLine:
+        column_ = 1;
+        if (row_ < rows_)
+          ++row_;
+        else
+          scroll();
+        return;
       case Kind::kShowCursor:
       case Kind::kHideCursor:
         visible_ = c.kind == Kind::kShowCursor;
         return;
+      case Kind::kAutowrapOff:
+      case Kind::kAutowrapOn:
+      case Kind::kWholeScreenScrolls:
+        return;  // cells never wrap; the console scrolls its whole window
     }
+  }
+  void scroll() {
+    std::string top;
+    for (const Cell& cell : cells_.front()) top += cell.ch;
+    history_.push_back(top);
+    cells_.erase(cells_.begin());
+    cells_.push_back(Line(columns_, {' ', kDefault}));
   }
 
   int rows_, columns_;
@@ -106,12 +120,12 @@ struct Rig {
     screen.takeTranscript();
   }
   Screen screen;
-  AnsiRenderer renderer;
+  ScreenRenderer renderer;
   ConsoleModel console;
   TerminalSize size;
 };
 
-TEST(ConsoleCommands, EveryColourIsTheConsoleAttributeOfThePcPalette) {
+TEST(ConsoleDrawing, EveryColourIsTheConsoleAttributeOfThePcPalette) {
   Rig rig;
   for (int fg = 0; fg < 16; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
@@ -134,7 +148,7 @@ TEST(ConsoleCommands, EveryColourIsTheConsoleAttributeOfThePcPalette) {
   EXPECT_EQ(rig.console.attribute(80, 25), 0x07);
 }
 
-TEST(ConsoleCommands, TheConsoleShowsTheModelAndItsCursor) {
+TEST(ConsoleDrawing, TheConsoleShowsTheModelAndItsCursor) {
   Rig rig;
   rig.screen.writeLine("first line");
   rig.screen.gotoXY(8, 4);
@@ -154,7 +168,7 @@ TEST(ConsoleCommands, TheConsoleShowsTheModelAndItsCursor) {
   EXPECT_TRUE(rig.console.cursorVisible());
 }
 
-TEST(ConsoleCommands, RowsLostOffTheTopAreInTheScrollbackInOrder) {
+TEST(ConsoleDrawing, RowsLostOffTheTopAreInTheScrollbackInOrder) {
   Rig rig;
   for (int n = 1; n <= 30; ++n) rig.screen.writeLine("line " + std::to_string(n));
   rig.show();
@@ -164,7 +178,7 @@ TEST(ConsoleCommands, RowsLostOffTheTopAreInTheScrollbackInOrder) {
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(rig.console.rowText(r), rig.screen.rowTextTrimmed(r));
 }
 
-TEST(ConsoleCommands, ASmallConsoleShowsTheRowsOfTheCursor) {
+TEST(ConsoleDrawing, ASmallConsoleShowsTheRowsOfTheCursor) {
   Rig rig(24, 80);
   for (int n = 1; n <= 24; ++n) rig.screen.writeLine("line " + std::to_string(n));
   rig.screen.write("prompt");  // on row 25
@@ -174,20 +188,64 @@ TEST(ConsoleCommands, ASmallConsoleShowsTheRowsOfTheCursor) {
   EXPECT_EQ(rig.console.cursorRow(), 24);
 }
 
-TEST(ConsoleCommands, OnlyTheRenderersSequencesGiveOperations) {
-  const std::vector<ConsoleCommand> commands = ConsoleCommandsOf(
-      "\x1b[?7l\x1b[r\x1b[2;5Hab\x1b[0;91;44;5mc\x1b[0m\n\x1b[K\x1b[J\x1b[?25h\x1b[3");
-  std::vector<Kind> kinds;
-  for (const ConsoleCommand& c : commands) kinds.push_back(c.kind);
-  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kMoveTo, Kind::kText, Kind::kColours, Kind::kText,
-                                      Kind::kDefaultColours, Kind::kLineFeed, Kind::kEraseLineRight,
-                                      Kind::kEraseBelow, Kind::kShowCursor}));
-  EXPECT_EQ(commands[0].row, 2);
-  EXPECT_EQ(commands[0].column, 5);
-  EXPECT_EQ(commands[1].text, "ab");
-  EXPECT_EQ(commands[2].foreground, 12);  // light red
-  EXPECT_EQ(commands[2].background, 1);   // blue
-  EXPECT_TRUE(commands[2].blink);
+TEST(ConsoleDrawing, LeavingASmallConsolePutsThePromptBelowTheNotice) {
+  Rig rig(25, 80);
+  rig.size = {20, 60};
+  rig.show();
+  EXPECT_EQ(rig.console.rowText(1), "regstep needs 80x24 or more; this terminal is 60x20.");
+  rig.console.run(rig.renderer.leave());
+  EXPECT_EQ(rig.console.cursorRow(), 2);
+  EXPECT_EQ(rig.console.cursorColumn(), 1);
+  EXPECT_TRUE(rig.console.cursorVisible());
+}
+
+DrawingStep StepOf(Kind kind) {
+  DrawingStep step;
+  step.kind = kind;
+  return step;
+}
+
+TEST(AnsiWriter, EachStepIsItsSequence) {
+  DrawingStep move = StepOf(Kind::kMoveTo);
+  move.row = 2;
+  move.column = 5;
+  DrawingStep cells = StepOf(Kind::kCells);
+  cells.text = "ab";
+  DrawingStep lightRedOnBlueBlinking = StepOf(Kind::kColours);
+  lightRedOnBlueBlinking.foreground = 12;
+  lightRedOnBlueBlinking.background = 1;
+  lightRedOnBlueBlinking.blink = true;
+  DrawingStep brownOnLightGrey = StepOf(Kind::kColours);
+  brownOnLightGrey.foreground = 6;
+  brownOnLightGrey.background = 7;
+  const struct {
+    DrawingStep step;
+    const char* ansi;
+  } cases[] = {
+      {StepOf(Kind::kHideCursor), "\x1b[?25l"},
+      {StepOf(Kind::kShowCursor), "\x1b[?25h"},
+      {StepOf(Kind::kAutowrapOff), "\x1b[?7l"},
+      {StepOf(Kind::kAutowrapOn), "\x1b[?7h"},
+      {StepOf(Kind::kWholeScreenScrolls), "\x1b[r"},
+      {move, "\x1b[2;5H"},
+      {cells, "ab"},
+      {lightRedOnBlueBlinking, "\x1b[0;91;44;5m"},
+      {brownOnLightGrey, "\x1b[0;33;47m"},
+      {StepOf(Kind::kDefaultColours), "\x1b[0m"},
+      {StepOf(Kind::kScroll), "\n"},
+      {StepOf(Kind::kNewLine), "\r\n"},
+      {StepOf(Kind::kEraseLineRight), "\x1b[K"},
+      {StepOf(Kind::kEraseBelow), "\x1b[J"},
+  };
+  DrawingSteps frame;
+  std::string expected;
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnsiTextOf({c.step}), c.ansi);
+    frame.push_back(c.step);
+    expected += c.ansi;
+  }
+  EXPECT_EQ(AnsiTextOf(frame), expected);  // a frame is its steps in order
+  EXPECT_EQ(AnsiTextOf({}), "");
 }
 
 }  // namespace

@@ -1,24 +1,8 @@
-// The ANSI renderer of the screen model.
-//
-// Escape sequences emitted (ESC = 27, CSI = ESC [):
-//   CSI ? 25 l / CSI ? 25 h   hide the cursor while a frame is drawn / show it
-//   CSI ? 7 l  / CSI ? 7 h    autowrap off while drawing (a cell in the last
-//                             column never scrolls) / on again when leaving
-//   CSI r                     scroll region := the whole screen (scrollback
-//                             is only kept for whole-screen scrolls)
-//   CSI row ; col H           cursor to (row, col), counted from 1
-//   CSI 0 ; fg ; bg [; 5] m   colours of a cell: fg 30-37 or 90-97, bg 40-47,
-//                             5 = blink
-//   CSI 0 m                   default colours (before a scroll or an erase)
-//   CSI K                     erase to the end of the line (right of column 80)
-//   CSI J                     erase to the end of the screen (below row 25)
-//   LF on the bottom row      scroll the whole screen up one line: its top
-//                             line goes into the terminal's scrollback
-// Nothing else: no alternate screen, no terminal queries.
+// The screen renderer: the screen model as drawing steps.
 //
 // Scrollback: every row that leaves the top of a full-width model window
 // starting at row 1 is drawn on the terminal's top row and then scrolled off
-// by an LF on the bottom row, so the scrollback holds those rows in order,
+// by a scroll on the bottom row, so the scrollback holds those rows in order,
 // exactly as shown. The shadow copy moves up with each scroll; the usual cell
 // diff then repairs what the scroll displaced.
 //
@@ -35,26 +19,27 @@
 //
 // Characters outside printable ASCII are shown as "?": a lone byte above 127
 // is not a character on a UTF-8 terminal and would shift the columns.
-#include "platform/terminal/ansi_renderer.hpp"
+#include "platform/terminal/screen_renderer.hpp"
 
 #include <algorithm>
 
 namespace regstep {
 namespace {
 
-constexpr char kHideCursor[] = "\x1b[?25l";
-constexpr char kShowCursor[] = "\x1b[?25h";
-constexpr char kAutowrapOff[] = "\x1b[?7l";
-constexpr char kAutowrapOn[] = "\x1b[?7h";
-constexpr char kWholeScreenRegion[] = "\x1b[r";
-constexpr char kDefaultColours[] = "\x1b[0m";
-constexpr char kEraseLineRight[] = "\x1b[K";
-constexpr char kEraseBelow[] = "\x1b[J";
+using Kind = DrawingStep::Kind;
 
-// The PC palette is ordered black, blue, green, cyan, red, magenta, brown,
-// light grey; ANSI orders black, red, green, yellow, blue, magenta, cyan,
-// white. The bright forms 8..15 follow the same order.
-constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+DrawingStep Step(Kind kind) {
+  DrawingStep step;
+  step.kind = kind;
+  return step;
+}
+
+DrawingStep MoveTo(int row, int column) {
+  DrawingStep step = Step(Kind::kMoveTo);
+  step.row = row;
+  step.column = column;
+  return step;
+}
 
 // A cell the terminal may show anything in: the model never holds a NUL.
 Cell UnknownCell() {
@@ -83,43 +68,45 @@ Frame Frame::Of(const Screen& screen) {
   return frame;
 }
 
-// Builds the frame's bytes, remembering where the terminal's cursor is and
+// Builds the frame's steps, remembering where the display's cursor is and
 // which colours are in force so that neither is sent twice.
-class AnsiRenderer::Output {
+class ScreenRenderer::Output {
  public:
-  explicit Output(std::string& out, int terminalColumns)
+  explicit Output(DrawingSteps& out, int terminalColumns)
       : out_(out), terminalColumns_(terminalColumns) {}
 
-  void raw(const char* text) { out_ += text; }
+  void step(Kind kind) { out_.push_back(Step(kind)); }
   void lostTrack() { row_ = column_ = 0; }
 
   void moveTo(int row, int column) {
     if (row == row_ && column == column_) return;
-    out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    out_.push_back(MoveTo(row, column));
     row_ = row;
     column_ = column;
   }
 
   void defaultColours() {
-    out_ += kDefaultColours;
+    step(Kind::kDefaultColours);
     haveColours_ = false;
   }
 
   void put(const Cell& cell, int row, int column) {
     moveTo(row, column);
     colours(cell);
-    out_ += Shown(cell.ch);
+    // Cells side by side are one step.
+    if (out_.empty() || out_.back().kind != Kind::kCells) step(Kind::kCells);
+    out_.back().text += Shown(cell.ch);
     // With autowrap off the cursor stays in the last column: where it is
     // then depends on the terminal, so it is taken as unknown.
     column_ = column_ < terminalColumns_ ? column_ + 1 : 0;
   }
 
-  // An LF on the bottom row scrolls the whole screen; the new line appears
+  // A scroll on the bottom row moves the whole screen; the new line appears
   // in default colours.
   void scrollWholeScreen(int terminalRows) {
     defaultColours();
     moveTo(terminalRows, 1);
-    out_ += '\n';
+    step(Kind::kScroll);
     row_ = column_ = 0;
   }
 
@@ -128,23 +115,23 @@ class AnsiRenderer::Output {
     if (haveColours_ && cell.foreground == colours_.foreground &&
         cell.background == colours_.background && cell.blink == colours_.blink)
       return;
-    const int fg = cell.foreground & 15;
-    const int ansiFg = (fg < 8 ? 30 : 90) + kAnsiOfPc[fg & 7];
-    const int ansiBg = 40 + kAnsiOfPc[cell.background & 7];
-    out_ += "\x1b[0;" + std::to_string(ansiFg) + ";" + std::to_string(ansiBg) +
-            (cell.blink ? ";5m" : "m");
+    DrawingStep colours = Step(Kind::kColours);
+    colours.foreground = cell.foreground & 15;
+    colours.background = cell.background & 7;
+    colours.blink = cell.blink;
+    out_.push_back(colours);
     colours_ = cell;
     haveColours_ = true;
   }
 
-  std::string& out_;
+  DrawingSteps& out_;
   int terminalColumns_;
   int row_ = 0, column_ = 0;  // 0: not known
   bool haveColours_ = false;
   Cell colours_;
 };
 
-void AnsiRenderer::drawRow(Output& out, int terminalRow, const ScreenRow& cells) {
+void ScreenRenderer::drawRow(Output& out, int terminalRow, const ScreenRow& cells) {
   ShadowRow& shown = shadow_[terminalRow - 1];
   for (int c = 1; c <= visibleColumns_; ++c) {
     const Cell& want = cells[c - 1];
@@ -154,7 +141,7 @@ void AnsiRenderer::drawRow(Output& out, int terminalRow, const ScreenRow& cells)
   }
 }
 
-void AnsiRenderer::scrollIntoHistory(Output& out, const ScreenRow& cells) {
+void ScreenRenderer::scrollIntoHistory(Output& out, const ScreenRow& cells) {
   drawRow(out, 1, cells);
   out.scrollWholeScreen(size_.rows);
   shadow_.erase(shadow_.begin());
@@ -163,7 +150,7 @@ void AnsiRenderer::scrollIntoHistory(Output& out, const ScreenRow& cells) {
   shadow_.push_back(unknown);
 }
 
-void AnsiRenderer::keepRowsAboveViewInHistory(Output& out, const Frame& frame) {
+void ScreenRenderer::keepRowsAboveViewInHistory(Output& out, const Frame& frame) {
   // inHistory_ stays true only as long as the model's top rows still hold
   // what was scrolled off.
   size_t same = 0;
@@ -177,57 +164,62 @@ void AnsiRenderer::keepRowsAboveViewInHistory(Output& out, const Frame& frame) {
   }
 }
 
-bool AnsiRenderer::TooSmall(TerminalSize size) {
+bool ScreenRenderer::TooSmall(TerminalSize size) {
   return size.columns < kScreenColumns || size.rows < kScreenRows - 1;
 }
 
-std::string AnsiRenderer::SmallTerminalLine(TerminalSize size) {
+std::string ScreenRenderer::SmallTerminalLine(TerminalSize size) {
   // The size needed first, so that a narrow terminal still shows it.
   return "regstep needs " + std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows - 1) +
          " or more; this terminal is " + std::to_string(size.columns) + "x" +
          std::to_string(size.rows) + ".";
 }
 
-std::string AnsiRenderer::smallTerminalNotice(const Frame& frame, TerminalSize size) {
+DrawingSteps ScreenRenderer::smallTerminalNotice(const Frame& frame, TerminalSize size) {
   last_ = frame;
   invalid_ = true;  // the next frame that fits is drawn whole
   inHistory_.clear();
   if (noticeShown_ && size == noticeSize_) return {};
   noticeShown_ = true;
   noticeSize_ = size;
-  std::string line = SmallTerminalLine(size);
-  line.resize(std::min(line.size(), static_cast<std::size_t>(size.columns)));
-  return std::string(kWholeScreenRegion) + kDefaultColours + "\x1b[1;1H" + kEraseBelow + line +
-         kShowCursor;
+  DrawingStep line = Step(Kind::kCells);
+  line.text = SmallTerminalLine(size);
+  line.text.resize(std::min(line.text.size(), static_cast<std::size_t>(size.columns)));
+  return {Step(Kind::kWholeScreenScrolls),
+          Step(Kind::kDefaultColours),
+          MoveTo(1, 1),
+          Step(Kind::kEraseBelow),
+          line,
+          Step(Kind::kShowCursor)};
 }
 
-std::string AnsiRenderer::render(const Frame& frame, const Screen::ScrolledRows& lost,
-                                 TerminalSize size) {
+DrawingSteps ScreenRenderer::render(const Frame& frame, const Screen::ScrolledRows& lost,
+                                    TerminalSize size) {
   size.rows = std::max(size.rows, 1);
   size.columns = std::max(size.columns, 1);
   if (TooSmall(size)) return smallTerminalNotice(frame, size);
   noticeShown_ = false;
-  std::string bytes;
-  Output out(bytes, size.columns);
-  out.raw(kHideCursor);
-  out.raw(kAutowrapOff);
+  DrawingSteps steps;
+  Output out(steps, size.columns);
+  out.step(Kind::kHideCursor);
+  out.step(Kind::kAutowrapOff);
   if (!started_ || invalid_ || size != size_) {
-    out.raw(kWholeScreenRegion);
+    out.step(Kind::kWholeScreenScrolls);
     out.defaultColours();
     if (!started_) {
       // What the terminal showed before goes up into its scrollback, as
       // after a clear, rather than being overwritten.
       out.moveTo(size.rows, 1);
-      for (int r = 0; r < size.rows; ++r) out.raw("\n");
+      for (int r = 0; r < size.rows; ++r) out.step(Kind::kScroll);
       out.lostTrack();
     } else {
       for (int r = 1; r <= std::min(size.rows, kScreenRows) && size.columns > kScreenColumns; ++r) {
         out.moveTo(r, kScreenColumns + 1);
-        out.raw(kEraseLineRight);
+        out.step(Kind::kEraseLineRight);
       }
       if (size.rows > kScreenRows) {
         out.moveTo(kScreenRows + 1, 1);
-        out.raw(kEraseBelow);
+        out.step(Kind::kEraseBelow);
       }
     }
     size_ = size;
@@ -254,15 +246,19 @@ std::string AnsiRenderer::render(const Frame& frame, const Screen::ScrolledRows&
   for (int t = 1; t <= visibleRows_; ++t) drawRow(out, t, frame.rows[offset_ + t - 1]);
 
   out.moveTo(frame.cursorRow - offset_, std::min(frame.cursorColumn, size_.columns));
-  out.raw(kShowCursor);
+  out.step(Kind::kShowCursor);
   last_ = frame;
-  return bytes;
+  return steps;
 }
 
-std::string AnsiRenderer::leave() const {
+DrawingSteps ScreenRenderer::leave() const {
   if (!started_ && !noticeShown_) return {};
-  std::string bytes = std::string(kDefaultColours) + kAutowrapOn + kShowCursor;
-  if (noticeShown_) return bytes + "\r\n";  // below the small-terminal line
+  DrawingSteps steps = {Step(Kind::kDefaultColours), Step(Kind::kAutowrapOn),
+                        Step(Kind::kShowCursor)};
+  if (noticeShown_) {
+    steps.push_back(Step(Kind::kNewLine));  // below the small-terminal line
+    return steps;
+  }
   // The shell's prompt goes to the start of the line below the program's
   // text (or the cursor's line, when it is lower and at its start).
   int lastText = 0;
@@ -271,12 +267,12 @@ std::string AnsiRenderer::leave() const {
   const int belowCursor = last_.cursorColumn == 1 ? last_.cursorRow : last_.cursorRow + 1;
   const int target = std::max(lastText + 1, belowCursor) - offset_;
   if (target <= size_.rows) {
-    bytes += "\x1b[" + std::to_string(target) + ";1H";
+    steps.push_back(MoveTo(target, 1));
   } else {
-    bytes += "\x1b[" + std::to_string(size_.rows) + ";1H";
-    bytes.append(static_cast<size_t>(target - size_.rows), '\n');
+    steps.push_back(MoveTo(size_.rows, 1));
+    steps.insert(steps.end(), static_cast<size_t>(target - size_.rows), Step(Kind::kScroll));
   }
-  return bytes;
+  return steps;
 }
 
 }  // namespace regstep

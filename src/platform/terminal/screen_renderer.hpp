@@ -1,7 +1,8 @@
-// Draws the screen model on an ANSI terminal: only the cells that differ from
-// what the terminal shows are sent, the whole frame as one string, and rows
-// that scroll off the top of the model are scrolled into the terminal's own
-// scrollback. Pure: it returns bytes and keeps a shadow copy of the terminal.
+// Draws the screen model on a display (an ANSI terminal, a console): only
+// the cells that differ from what the display shows are drawn, and rows
+// that scroll off the top of the model are scrolled into the display's own
+// scrollback. Pure: it returns the frame's drawing steps, which each host
+// carries out, and keeps a shadow copy of the display.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "platform/terminal/drawing_steps.hpp"
 
 namespace regstep {
 
@@ -30,17 +32,17 @@ struct TerminalSize {
   bool operator!=(const TerminalSize& other) const { return !(*this == other); }
 };
 
-class AnsiRenderer {
+class ScreenRenderer {
  public:
-  // The bytes that bring a terminal of the given size up to date with the
+  // The steps that bring a display of the given size up to date with the
   // frame, after the rows in `lost` (oldest first) left the top of the model.
-  std::string render(const Frame& frame, const Screen::ScrolledRows& lost, TerminalSize size);
+  DrawingSteps render(const Frame& frame, const Screen::ScrolledRows& lost, TerminalSize size);
   // The terminal's contents are no longer known (after a resize): the next
   // render draws every cell again and clears what lies beside the 80x25 area.
   void invalidate() { invalid_ = true; }
-  // The bytes that hand the terminal back: default colours, autowrap on, the
+  // The steps that hand the display back: default colours, autowrap on, the
   // cursor shown, at the start of the line below the program's text.
-  std::string leave() const;
+  DrawingSteps leave() const;
   // Model rows above the terminal's top row (the view on a short terminal).
   int viewOffset() const { return offset_; }
   // The one line a terminal too small for the screen gets in place of the
@@ -55,7 +57,7 @@ class AnsiRenderer {
   void drawRow(Output& out, int terminalRow, const ScreenRow& cells);
   void scrollIntoHistory(Output& out, const ScreenRow& cells);
   void keepRowsAboveViewInHistory(Output& out, const Frame& frame);
-  std::string smallTerminalNotice(const Frame& frame, TerminalSize size);
+  DrawingSteps smallTerminalNotice(const Frame& frame, TerminalSize size);
 
   bool started_ = false;  // the first frame has been drawn
   bool invalid_ = true;   // the shadow does not match the terminal
