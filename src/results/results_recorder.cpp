@@ -121,7 +121,10 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   run_.title = cards.title;
   run_.nv = cards.NV;
   final_ = FittedData::Fit{};
-  fullestMeanSquare_ = data_.n() == n ? FullestMeanSquare(data_) : 0.0;
+  // The figures need the observations the sums were gathered from; a run
+  // without them (none was kept) leaves its extra figures empty.
+  fitted_ = n >= 2 && data_.n() == n && data_.nv() == cards.NV;
+  fullestMeanSquare_ = fitted_ ? FullestMeanSquare(data_) : 0.0;
   if (!positionNames_.empty()) {
     const ModelVariableNames names = NameModelVariables(cards, positionNames_);
     run_.names.assign(names.begin(),
@@ -131,7 +134,8 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
 
 void ResultsRecorder::stepReported(const StepRecord& record) {
   run_.steps.push_back(record);
-  run_.figures.push_back(FiguresOfStep(data_, record, fullestMeanSquare_));
+  run_.figures.push_back(fitted_ ? FiguresOfStep(data_, record, fullestMeanSquare_)
+                                 : UnknownFigures(record.statistics.p));
 }
 
 void ResultsRecorder::steppingEnded(const StepRecord& record) {
@@ -143,7 +147,7 @@ void ResultsRecorder::steppingEnded(const StepRecord& record) {
 }
 
 void ResultsRecorder::finalEquation(const FinalEquation& equation) {
-  final_ = data_.fit(SetOf(equation.statistics));
+  if (fitted_) final_ = data_.fit(SetOf(equation.statistics));
 }
 
 // The row printed from loads.dat is the k-th observation kept; its figures
