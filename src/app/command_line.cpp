@@ -53,7 +53,7 @@ constexpr OptionRule kOptions[] = {
      [](CommandLine& line, const std::string&) { line.version = true; }},
 };
 
-// The other spellings of --help that users reach for first.
+// --help, and the other spellings of it users reach for first.
 constexpr std::string_view kHelpName = "--help";
 constexpr std::string_view kShortHelp = "-h";
 constexpr std::string_view kWindowsHelp = "/?";

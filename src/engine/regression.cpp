@@ -64,6 +64,7 @@ int RunRegression(RegressionContext context) {
     none.outcome = StepOutcome::kDegreesOfFreedom;
     return DegreesOfFreedomError(console, observer, none);
   }
+  if (observer) observer->correlationsFormed(summary, A);
   PrintLines(console, SummaryLines(summary, A), copy);
   for (const std::string& line : ConstantVariableLines(summary)) console.printMessage(line, copy);
 

@@ -33,6 +33,13 @@ class RunObserver {
   // The run starts, with the model as the data pass used it and the
   // number of observations that the pass kept.
   virtual void runStarted(const ControlCards& cards, int n) = 0;
+  // The summary statistics and the simple correlations A_ij, as formed
+  // before the first sweep (the matrix is swept in place afterwards). Not
+  // told when there are too few observations to form them.
+  virtual void correlationsFormed(const SummaryStatistics& summary, const WorkingMatrix& A) {
+    static_cast<void>(summary);
+    static_cast<void>(A);
+  }
   // A step whose block the report writes.
   virtual void stepReported(const StepRecord& record) = 0;
   // The stepping is over: outcome kEnded, kPerfectFit, kWouldRepeat,

@@ -185,6 +185,22 @@ std::string CandidatesCsv(const RunResults& run) {
   return text;
 }
 
+std::string SubsetsCsv(const RunResults& run) {
+  std::string text =
+      CsvRow({"run", "title", "size", "variables", "r_squared", "adjusted_r_squared", "mallows_cp",
+              "aic", "bic", "proven", "stepwise_variables", "stepwise_r_squared"});
+  for (const SubsetRow& s : run.subsets) {
+    Fields row = RunFields(run);
+    auto number = [&](double value) { return s.found ? NumberText(value) : std::string(); };
+    Append(row,
+           {std::to_string(s.size), s.variables, number(s.rSquared), number(s.adjustedRSquared),
+            number(s.mallowsCp), number(s.aic), number(s.bic), s.proven ? "true" : "false",
+            s.stepwiseVariables, s.stepwise ? NumberText(s.stepwiseRSquared) : ""});
+    text += CsvRow(row);
+  }
+  return text;
+}
+
 std::string ResidualsCsv(const RunResults& run) {
   Fields header = {"run", "title", "observation", "actual", "estimate", "residual"};
   for (int i = 1; i < run.nv; ++i) header.push_back("X" + std::to_string(i));

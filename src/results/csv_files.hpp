@@ -1,4 +1,4 @@
-// The three CSV files of a run, as text. Every row starts with the run
+// The CSV files of a run, as text. Every row starts with the run
 // number and the model's title, so the files of several runs can be read
 // into one table; numbers are in full precision (NumberText).
 //
@@ -11,6 +11,9 @@
 //                             independent variable out of the regression
 //   run-NNN-residuals.csv     one row per observation of the table of
 //                             residuals, with its diagnostics
+//   run-NNN-subsets.csv       one row per size: the best subset of that size
+//                             with its criteria, whether it is proven best,
+//                             and the stepping's last model of that size
 #pragma once
 
 #include <string>
@@ -23,5 +26,6 @@ std::string StepsCsv(const RunResults& run);
 std::string CoefficientsCsv(const RunResults& run);
 std::string CandidatesCsv(const RunResults& run);
 std::string ResidualsCsv(const RunResults& run);
+std::string SubsetsCsv(const RunResults& run);
 
 }  // namespace regstep

@@ -17,6 +17,7 @@
 #include "results/csv_files.hpp"
 #include "results/run_picture.hpp"
 #include "results/step_figures.hpp"
+#include "results/subsets_table.hpp"
 
 namespace regstep {
 namespace {
@@ -132,6 +133,13 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   }
 }
 
+void ResultsRecorder::correlationsFormed(const SummaryStatistics& summary, const WorkingMatrix& A) {
+  run_.correlationsKnown = true;
+  run_.correlations = A;
+  run_.constant = summary.constant;
+  run_.syy = summary.scale(summary.nv) * summary.scale(summary.nv);
+}
+
 void ResultsRecorder::stepReported(const StepRecord& record) {
   run_.steps.push_back(record);
   run_.figures.push_back(fitted_ ? FiguresOfStep(data_, record, fullestMeanSquare_)
@@ -165,6 +173,13 @@ void ResultsRecorder::reportLine(std::string_view text) {
 void ResultsRecorder::runEnded() {
   run_.reportLines = std::move(lines_);
   lines_.clear();
+  // The search comes after the run's report, so the screen waits for it
+  // only at the end question, and shows nothing of it.
+  if (run_.correlationsKnown) {
+    run_.subsets =
+        SubsetRows(run_, FindBestSubsets(run_.correlations, run_.nv, run_.constant, run_.n), data_,
+                   fullestMeanSquare_);
+  }
   page_.add(PageRunOf(run_));
 
   const std::string stem = RunStem(run_.number);
@@ -174,6 +189,7 @@ void ResultsRecorder::runEnded() {
       {stem + "-candidates.csv", CandidatesCsv(run_)},
   };
   if (run_.residualTable) files.emplace_back(stem + "-residuals.csv", ResidualsCsv(run_));
+  files.emplace_back(stem + "-subsets.csv", SubsetsCsv(run_));
   files.emplace_back(stem + ".svg", RunPicture(run_));
   files.emplace_back("index.html", page_.text());
 

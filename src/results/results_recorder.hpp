@@ -1,7 +1,9 @@
 // The results of a session as files in one folder: for every run of the
 // regression (each repeat with FIN = FOUT = 0 included) run-NNN-steps.csv,
 // run-NNN-coefficients.csv, run-NNN-residuals.csv when the table of
-// residuals is printed, run-NNN.svg, and index.html for the whole session.
+// residuals is printed, run-NNN-subsets.csv (the best subset of every size,
+// searched when the run's output is complete), run-NNN.svg, and index.html
+// for the whole session.
 //
 // The recorder listens to the engine (RunObserver) and to the report lines
 // (ReportTap); it never changes what the program shows, prints or stores.
@@ -53,6 +55,7 @@ class ResultsRecorder : public RunObserver, public ReportTap {
 
   void observationKept(int record, const ModelRecord& model, int nv) override;
   void runStarted(const ControlCards& cards, int n) override;
+  void correlationsFormed(const SummaryStatistics& summary, const WorkingMatrix& A) override;
   void stepReported(const StepRecord& record) override;
   void steppingEnded(const StepRecord& record) override;
   void finalEquation(const FinalEquation& equation) override;

@@ -74,6 +74,30 @@ inline int RecordNumber(const ResidualRecord& row) {
   return row.record != 0 ? row.record : row.observation;
 }
 
+// The best subset of one size beside the stepping's model of that size.
+struct SubsetRow {
+  int size = 0;                   // k, the independent variables in the subset
+  bool found = false;             // a subset of this size passes the tolerance rule
+  std::string variables;          // "2 3 5"
+  double rSquared = 0;            // R^2 = 1 - RSS / S_yy
+  double adjustedRSquared = 0;    // 1 - (1 - R^2)(n - 1) / (n - k - 1)
+  double mallowsCp = 0;           // RSS / s^2 - n + 2(k + 1)
+  double aic = 0;                 // n ln(RSS / n) + 2(k + 1)
+  double bic = 0;                 // n ln(RSS / n) + ln(n)(k + 1)
+  bool proven = false;            // no subset of this size fits better
+  bool stepwise = false;          // the path passed through a model of this size
+  std::string stepwiseVariables;  // the last such model of the path
+  double stepwiseRSquared = 0;    // its R^2 = MultipleR^2
+  // Every variable of the stepping's model keeps a tolerance above 0.001
+  // given the others. The stepping tests only the variable it enters, so a
+  // model it reaches may break the rule that the search keeps.
+  bool stepwiseAdmitted = false;
+
+  // The stepping's model of this size is not the best: another subset
+  // explains more, beyond the rounding of two different computations.
+  bool missed() const;
+};
+
 struct RunResults {
   int number = 0;                    // 1 for run-001
   std::string title;                 // the model's title
@@ -94,6 +118,12 @@ struct RunResults {
   // X1..XNV by name, from the names file beside the job's data file (model
   // variables named by their transformations); empty: no names file.
   std::vector<std::string> names;
+  // The simple correlations before the first sweep, when they were formed.
+  bool correlationsKnown = false;
+  WorkingMatrix correlations;
+  uint64_t constant = 0;           // bit i-1: X_i is constant
+  double syy = 0;                  // S_yy = s_y^2, the corrected sum of squares of y
+  std::vector<SubsetRow> subsets;  // by size, from 1
 };
 
 }  // namespace regstep

@@ -28,6 +28,8 @@ constexpr const char* kHead =
     "th { text-align: right; border-bottom: 1px solid #808080; }\n"
     "td { text-align: right; font-variant-numeric: tabular-nums; }\n"
     "th:first-child, td:first-child { text-align: left; }\n"
+    "td.set { text-align: left; }\n"
+    "tr.missed td { background: #fff0d0; font-weight: bold; }\n"
     "img { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }\n"
     "pre { font-family: monospace; font-size: 0.85em; background: #f6f6f6;\n"
     "      padding: 0.6em; overflow-x: auto; }\n"
@@ -117,6 +119,50 @@ std::string StepsTable(const PageRun& run) {
              run.steps);
 }
 
+// The best subset of every size beside the stepping's last model of that
+// size; a row where the stepping's model is not the best is marked, with
+// the R squared it falls short by.
+std::string SubsetsTable(const PageRun& run) {
+  if (run.subsets.empty()) return "<p class=\"subsets\">No subset could be fitted.</p>\n";
+  int missed = 0;
+  bool proven = true;
+  for (const SubsetRow& row : run.subsets) {
+    missed += row.missed() ? 1 : 0;
+    proven = proven && row.proven;
+  }
+  std::string caption =
+      missed == 0 ? std::string("at every size it reached, the stepping's model is the best")
+                  : "marked: the " + std::to_string(missed) + (missed == 1 ? " size" : " sizes") +
+                        " where the stepping's model is not the best";
+  if (!proven) caption += "; not proven where the search ran out of its budget";
+  std::string html = "<h3>Best subset of every size</h3>\n<table class=\"subsets\">\n<caption>" +
+                     caption +
+                     "</caption>\n<tr><th>Size</th><th>Best subset</th><th>R squared</th>"
+                     "<th>Adjusted R squared</th><th>Cp</th><th>BIC</th><th>Proven</th>"
+                     "<th>Stepping's model</th><th>Its R squared</th><th>Short by</th></tr>\n";
+  auto text = [](const std::string& t) { return "<td class=\"set\">" + MarkupText(t) + "</td>"; };
+  for (const SubsetRow& row : run.subsets) {
+    const double none = NAN;
+    html += row.missed() ? "<tr class=\"missed\">" : "<tr>";
+    html += "<td>" + std::to_string(row.size) + "</td>";
+    html += text(row.found ? row.variables : "none passes the tolerance rule");
+    html += Cell(row.found ? row.rSquared : none);
+    html += Cell(row.found ? row.adjustedRSquared : none);
+    html += Cell(row.found ? row.mallowsCp : none);
+    html += Cell(row.found ? row.bic : none);
+    html += text(row.proven ? "yes" : "no");
+    html += text(row.stepwise ? row.stepwiseVariables : "");
+    html += Cell(row.stepwise ? row.stepwiseRSquared : none);
+    if (row.missed()) {
+      html += Cell(row.rSquared - row.stepwiseRSquared);
+    } else {
+      html += text(row.stepwise && !row.stepwiseAdmitted ? "breaks the tolerance rule" : "");
+    }
+    html += "</tr>\n";
+  }
+  return html + "</table>\n";
+}
+
 std::string RunSection(const PageRun& run) {
   const std::string stem = RunStem(run.number);
   const std::string title = MarkupText(UnicodeText(run.title));
@@ -126,9 +172,11 @@ std::string RunSection(const PageRun& run) {
           Link(stem + "-coefficients.csv", "coefficients") + " &middot; " +
           Link(stem + "-candidates.csv", "candidates");
   if (run.residuals) html += " &middot; " + Link(stem + "-residuals.csv", "residuals");
+  html += " &middot; " + Link(stem + "-subsets.csv", "best subsets");
   html += " &middot; " + Link(stem + ".svg", "picture") + "</p>\n";
   html += EquationTable(run);
   html += StepsTable(run);
+  html += SubsetsTable(run);
   html += "<img src=\"" + stem + ".svg\" alt=\"Diagnostic plots and the fit by step of run " +
           std::to_string(run.number) + "\">\n";
   html += "<pre>";
@@ -148,6 +196,7 @@ PageRun PageRunOf(const RunResults& run) {
   page.residuals = run.residualTable;
   page.finalKnown = run.finalKnown;
   page.reportLines = run.reportLines;
+  page.subsets = run.subsets;
   if (run.finalKnown) {
     // The final equation is the last reported step's, whose figures carry
     // the constant's standard error, the p-values and the VIFs.

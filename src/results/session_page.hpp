@@ -3,7 +3,8 @@
 // final equation (term, coefficient, standard error, t and, where the run
 // has them, p-value, 95 % interval and VIF), a table of the steps (what
 // entered or left, R squared, adjusted R squared, AIC, F to enter or
-// remove), its picture, and its report lines as printed, in a monospaced
+// remove), the best subset of every size beside the stepping's model of
+// that size, its picture, and its report lines as printed, in a monospaced
 // block. The tables' figures are those of the CSV files, in 6 significant
 // digits. The page is self-contained apart from the run pictures beside
 // it: no script, no font and nothing from a network; it prints.
@@ -48,6 +49,7 @@ struct PageRun {
   bool finalKnown = false;
   std::vector<PageTerm> terms;
   std::vector<PageStep> steps;
+  std::vector<SubsetRow> subsets;  // the best subset of every size
   std::vector<std::string> reportLines;
 };
 

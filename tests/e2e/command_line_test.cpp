@@ -1,6 +1,7 @@
 // The built program's command line: help, version and refusals leave the
 // folder untouched; --init lays a working folder that a whole session can use
-// at once, and never writes over a file that is there.
+// at once, and never writes over a file that is there; a name typed with a
+// UTF-8 letter and corrected opens the file the user sees named.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -270,6 +270,12 @@ std::vector<std::string> TmuxRun::visibleRows() const {
   return Lines(tmux("capture-pane -p"));
 }
 
+std::string TmuxRun::paneTitle() const {
+  std::string title = tmux("display-message -p '#{pane_title}'");
+  if (!title.empty() && title.back() == '\n') title.pop_back();
+  return title;
+}
+
 std::vector<std::string> TmuxRun::everyLine() const {
   return Lines(tmux("capture-pane -p -S - -E -"));
 }

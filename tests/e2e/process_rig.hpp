@@ -76,6 +76,7 @@ class TmuxRun {
   bool waitForText(const std::string& text);     // on the visible screen
   std::vector<std::string> visibleRows() const;  // trailing blanks removed
   std::vector<std::string> everyLine() const;    // scrollback, then the screen
+  std::string paneTitle() const;                 // the title the program set
   // Waits for the program to end; its exit status (-1 when it did not end).
   int waitForExit();
 

@@ -95,8 +95,8 @@ TEST_P(ResultsOption, SessionIsTheSameWithAndWithoutItAndEveryRunHasItsFiles) {
     std::vector<std::string> expected = {"index.html"};
     for (int run = 1; run <= script.runs; ++run) {
       const std::string stem = "run-00" + std::to_string(run);
-      for (const char* end :
-           {"-candidates.csv", "-coefficients.csv", "-residuals.csv", "-steps.csv", ".svg"}) {
+      for (const char* end : {"-candidates.csv", "-coefficients.csv", "-residuals.csv",
+                              "-steps.csv", "-subsets.csv", ".svg"}) {
         expected.push_back(stem + end);
       }
     }

@@ -278,6 +278,14 @@ TEST_F(WineConsole, MainMenuThenARegressionThenEndOfJob) {
   EXPECT_EQ(run_->waitForExit(), 0);
 }
 
+// The console window is titled after the program while it runs (Wine
+// passes the title on to the terminal).
+TEST_F(WineConsole, TheWindowIsTitledRegstep) {
+  EXPECT_EQ(run_->paneTitle(), "regstep");
+  run_->send("4");
+  EXPECT_EQ(run_->waitForExit(), 0);
+}
+
 TEST_F(WineConsole, CtrlCEndsWithStatus130) {
   run_->send("\x03");
   EXPECT_EQ(run_->waitForExit(), 130);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reference_observations.hpp"
 #include "engine/stepwise.hpp"
 
 namespace regstep {
@@ -79,19 +80,7 @@ class ReferenceTables {
 // Observation records: dependent value first, then the independent values,
 // up to the end record -2 0.
 std::vector<std::vector<double>> ReadObservations(const std::string& name) {
-  std::ifstream in(kReferenceDir + name);
-  std::vector<std::vector<double>> records;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::stringstream fields(line);
-    std::vector<double> values;
-    double v;
-    while (fields >> v) values.push_back(v);
-    if (values.size() < 2) continue;
-    if (std::fabs(values[0] + 2) <= 0.001 && std::fabs(values[1]) < 0.001) break;
-    records.push_back(values);
-  }
-  return records;
+  return test::ReadReferenceObservations(name);
 }
 
 struct DataSet {

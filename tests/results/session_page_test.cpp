@@ -75,7 +75,7 @@ TEST(SessionPage, EachRunShowsItsPrintedReportAndItsFiles) {
          it != std::sregex_iterator(); ++it, ++files) {
       EXPECT_TRUE(fs::is_regular_file(s.results / (*it)[1].str())) << (*it)[1];
     }
-    EXPECT_EQ(files, 6);  // the picture, its link and the four CSV files
+    EXPECT_EQ(files, 7);  // the picture, its link and the five CSV files
   }
   // Readable offline: nothing is fetched from a network.
   EXPECT_EQ(page.find("http"), std::string::npos);
@@ -210,6 +210,59 @@ TEST(SessionPage, WhatARunDoesNotHaveIsNotShown) {
                        "<tr><td>X1</td><td>2.5</td><td>1.25e-7</td></tr>"),
             std::string::npos)
       << shown;
+}
+
+// Only a size where the stepping's model explains less than the best is
+// marked: not one where it is the best, nor a tie of two subsets at
+// rounding level, nor one where its model breaks the tolerance rule and
+// so explains more than any candidate.
+TEST(SessionPage, TheSubsetsTableMarksOnlyTheSizesTheSteppingMissed) {
+  auto row = [](int size, const char* best, double r2, const char* stepwise, double stepR2) {
+    SubsetRow r;
+    r.size = size;
+    r.found = *best != '\0';
+    r.variables = best;
+    r.rSquared = r2;
+    r.proven = true;
+    r.stepwise = *stepwise != '\0';
+    r.stepwiseVariables = stepwise;
+    r.stepwiseRSquared = stepR2;
+    r.stepwiseAdmitted = true;
+    return r;
+  };
+  PageRun run;
+  run.number = 1;
+  run.subsets = {row(1, "2", 0.5, "2", 0.5),
+                 row(2, "3 6", 0.75, "2 3", 0.7385),
+                 row(3, "1 4 5", 0.9, "1 4 6", 0.9 - 1e-14),
+                 row(4, "2 3 4 6", 0.95, "", 0),
+                 row(5, "1 2 3 4 6", 0.96, "2 3 4 5 6", 0.97),
+                 row(6, "", 0, "1 2 3 4 5 6", 0.98)};
+  run.subsets[4].stepwiseAdmitted = false;
+  run.subsets[5].stepwiseAdmitted = false;
+  const std::string page = SessionPage({run});
+  const size_t table = page.find("<table class=\"subsets\">");
+  ASSERT_NE(table, std::string::npos);
+  const std::string body = page.substr(table, page.find("</table>", table) - table);
+  EXPECT_NE(body.find("marked: the 1 size where the stepping's model is not the best"),
+            std::string::npos)
+      << body;
+  const size_t marked = body.find("<tr class=\"missed\">");
+  ASSERT_NE(marked, std::string::npos);
+  EXPECT_EQ(body.find("<tr class=\"missed\">", marked + 1), std::string::npos);
+  EXPECT_EQ(body.find("<tr class=\"missed\"><td>2</td>"), marked) << body;
+  EXPECT_NE(body.find("<td>0.0115</td>"), std::string::npos) << body;  // 0.75 - 0.7385
+  EXPECT_NE(body.find("none passes the tolerance rule"), std::string::npos);
+  size_t breaks = 0;
+  for (size_t at = body.find("breaks the tolerance rule"); at != std::string::npos;
+       at = body.find("breaks the tolerance rule", at + 1)) {
+    ++breaks;
+  }
+  EXPECT_EQ(breaks, 2u);
+  EXPECT_EQ(body.find("budget"), std::string::npos);
+  run.subsets[3].proven = false;
+  EXPECT_NE(SessionPage({run}).find("not proven where the search ran out of its budget"),
+            std::string::npos);
 }
 
 TEST(SessionPage, TitlesAndLinesAreEscaped) {
