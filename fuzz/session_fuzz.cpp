@@ -12,6 +12,13 @@
 // a sub-folder and a file with a long name, so that relative names, "..",
 // links, FIFOs and long names all meet the opens.
 //
+// Every run records its results (--results) in a folder of the work folder
+// where links, a hard link and a FIFO are planted under the names of the
+// first run's files, leading to sentinel files at the sandbox's top, which
+// no typed path can reach: the results must never be written through them
+// (the sentinels keep their bytes, the links stay links) and a FIFO must
+// never hold the session.
+//
 // The script is tamed in two ways only, both to keep the checks honest: the
 // letters a, f and i are typed as b, g and j, so the user can never type
 // "nan" or "inf" (as a title or a file name) and any such word is the
@@ -29,6 +36,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "results/results_recorder.hpp"
 #include "support/fifo_maker.hpp"
 #include "support/session.hpp"
 
@@ -64,6 +72,9 @@ const std::string kModels =
 // The work folder, four deep in the sandbox.
 const std::string kWork = "a/b/c/work";
 
+// Files at the sandbox's top that planted results names lead to.
+const char* const kSentinels[] = {"sentinel-link.txt", "sentinel-hard.txt"};
+
 // The sandbox laid anew: the work folder with the program's files (korval.cfg:
 // empty paths, colour monitor) and the odd names beside them, and copies of
 // spare.dat and model.dat above it.
@@ -86,6 +97,33 @@ void LaySandbox(const regstep::test::TempDir& sandbox) {
   fs::create_symlink("loop", work + "/loop", ignored);
   fs::create_symlink("gone.dat", work + "/dangling", ignored);
   regstep::test::MakeFifo(work + "/fifo");
+  // The results folder, its first run's names taken by what is not its own.
+  const std::string out = work + "/out";
+  fs::create_directories(out);
+  for (const char* sentinel : kSentinels) sandbox.write(sentinel, "sentinel\n");
+  fs::create_symlink(sandbox.file(kSentinels[0]), out + "/run-001-steps.csv", ignored);
+  fs::create_symlink(sandbox.file("gone.txt"), out + "/run-001-coefficients.csv", ignored);
+  fs::create_hard_link(sandbox.file(kSentinels[1]), out + "/run-001.svg", ignored);
+  fs::create_symlink("../spare.dat", out + "/index.html", ignored);
+  regstep::test::MakeFifo(out + "/run-001-residuals.csv");
+}
+
+// The planted results names have not been written through: each sentinel
+// keeps its bytes, no file appeared where the dangling link points, and the
+// links are still links.
+void CheckPlantedResults(const regstep::test::TempDir& sandbox, const std::string& transcript) {
+  for (const char* sentinel : kSentinels) {
+    if (sandbox.read(sentinel) != "sentinel\n") {
+      Fail(std::string("a results file was written into ") + sentinel, transcript);
+    }
+  }
+  if (sandbox.exists("gone.txt")) Fail("a results file was made through a dangling link", "");
+  const std::string out = sandbox.file(kWork + "/out");
+  for (const char* link : {"/run-001-steps.csv", "/run-001-coefficients.csv", "/index.html"}) {
+    if (!fs::is_symlink(fs::symlink_status(out + link))) {
+      Fail(std::string("the planted link ") + link + " was replaced", transcript);
+    }
+  }
 }
 
 // The names in the process's current directory, sorted.
@@ -143,8 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<std::string> namesHere = NamesHere();
   LaySandbox(sandbox);
   const std::string keys = Tame(std::string_view(reinterpret_cast<const char*>(data), size));
+  regstep::ResultsRecorder results(sandbox.file(kWork + "/out"));
   const regstep::test::SessionResult run =
-      regstep::test::RunSession(sandbox.file(kWork), keys, regstep::test::KeysFrom::kPipe, nullptr,
+      regstep::test::RunSession(sandbox.file(kWork), keys, regstep::test::KeysFrom::kPipe, &results,
                                 regstep::test::KeptScreens::kLast);
 
   const std::string transcript = run.transcript();
@@ -161,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name == "korval.cfg" || entry.symlink_status().type() != fs::file_type::regular) continue;
     CheckNoNanOrInf(sandbox.read(entry.path().lexically_relative(sandbox.path()).string()), name);
   }
+  CheckPlantedResults(sandbox, transcript);
   if (NamesHere() != namesHere) {
     Fail("a name appeared in the process's current directory", Joined(NamesHere()));
   }

@@ -51,6 +51,16 @@ int RunSession(const regstep::ProgramFolder& folder, regstep::ResultsRecorder* r
       {terminal, *printer, clock, terminal.keysFromPerson(), results, folder});
 }
 
+// Writes a text the command line asked for; one that cannot be written
+// (standard output closed, full or gone) ends with status 1 and one line
+// on standard error, not with the status of success.
+int WriteAnswer(const std::string& text, const char* what) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << "regstep: cannot write the " << what << " to standard output\n";
+  return 1;
+}
+
 // What the command line asked for; nullopt: a session.
 std::optional<int> RunCommand(const regstep::CommandLine& line,
                               const regstep::ProgramFolder& folder) {
@@ -62,14 +72,12 @@ std::optional<int> RunCommand(const regstep::CommandLine& line,
     // A Windows program is unpacked from its zip with the guide and the demo
     // beside it; a POSIX one is installed under a prefix.
     const std::string program = regstep::ProgramFile();
-    std::cout << regstep::HelpText(regstep::kWindowsHost ? regstep::PlacesBesideProgram(program)
-                                                         : regstep::PlacesOfInstall(program));
-    return 0;
+    return WriteAnswer(
+        regstep::HelpText(regstep::kWindowsHost ? regstep::PlacesBesideProgram(program)
+                                                : regstep::PlacesOfInstall(program)),
+        "help text");
   }
-  if (line.version) {
-    std::cout << regstep::VersionText();
-    return 0;
-  }
+  if (line.version) return WriteAnswer(regstep::VersionText(), "version");
   if (line.init) return regstep::LayWorkingFolder(folder, std::cout, std::cerr);
   if (line.import) {
     regstep::ImportRequest request;

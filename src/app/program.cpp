@@ -13,10 +13,17 @@
 namespace regstep {
 namespace {
 
-void WriteErrorLine(Console& console, const RuntimeError& error) {
-  Screen& screen = console.screen();
-  if (screen.cursorColumn() != 1) console.writeLine();
-  console.writeLine(RuntimeErrorLine(error));
+// The error line, and the advice that may follow it. A screen (or printer)
+// that cannot take them any more cannot show them: the program still ends
+// with the status of the error it reports, not with the failed write's.
+void WriteErrorLine(Console& console, const RuntimeError& error, const char* advice = nullptr) {
+  try {
+    Screen& screen = console.screen();
+    if (screen.cursorColumn() != 1) console.writeLine();
+    console.writeLine(RuntimeErrorLine(error));
+    if (advice != nullptr) console.writeLine(advice);
+  } catch (const RuntimeError&) {
+  }
 }
 
 }  // namespace
@@ -39,8 +46,7 @@ int RunProgram(ProgramHost host) {
   } catch (const EndOfJob&) {
     status = 0;
   } catch (const MissingConfiguration& error) {
-    WriteErrorLine(console, error);
-    console.writeLine(kMakeConfigurationAdvice);
+    WriteErrorLine(console, error, kMakeConfigurationAdvice);
     // The program could not start here; the folder stays as it was.
     host.printer.discardIfUnused();
     status = error.code();

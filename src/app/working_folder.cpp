@@ -38,23 +38,29 @@ constexpr int kEndRecordValues = 2;
 
 // Writes the four files in the order LayWorkingFolder names them; *written
 // counts those made so far.
+// Every file is made new (exclusive creation): a name that appeared since
+// the check (another --init at the same time, a link) is never written
+// through, and only the files this call made are its own to take back.
 void WriteFiles(const ProgramFolder& folder, int* written) {
-  SaveConfiguration(ReadableConfiguration(), folder);
+  TextFile configuration(folder, kConfigFileName);
+  configuration.openCreate();
   ++*written;
+  configuration.write(ConfigurationBytes(ReadableConfiguration()));
+  configuration.close();
 
   TextFile observations(folder, kObservationFile);
-  observations.openWrite();
+  observations.openCreate();
   ++*written;  // from its opening on, the file is there
   WriteEndRecord(observations, kEndRecordValues);
   observations.close();
 
   TextFile transformed(folder, kTransformedFile);
-  transformed.openWrite();
+  transformed.openCreate();
   ++*written;
   transformed.close();
 
   TextFile models(folder, kModelFile);
-  models.openWrite();
+  models.openCreate();
   ++*written;
   WriteStoredModelCount(models, 0);
   models.close();
@@ -68,8 +74,8 @@ int LayWorkingFolder(const ProgramFolder& folder, std::ostream& out, std::ostrea
   // Every name is checked before any file is written, so a refusal leaves
   // the folder as it was.
   for (const char* name : names) {
-    // A file, a folder, a link or an entry that cannot be looked at is
-    // there and is not overwritten.
+    // A file, a folder, a link (a dangling one too) or an entry that cannot
+    // be looked at is there and is not overwritten.
     if (!NothingNamed(folder, name)) {
       err << "regstep: " << name << " exists here; --init writes nothing over it\n";
       return kRefusedStatus;
@@ -82,6 +88,13 @@ int LayWorkingFolder(const ProgramFolder& folder, std::ostream& out, std::ostrea
     // None of the files was there before: a failure takes back those made,
     // so the folder is left as it was and --init can be run again.
     for (int i = 0; i < written; ++i) file_host::Remove(folder.hostPathOf(names[i]));
+    // A name made by someone else since the check is refused as the check
+    // refuses it.
+    if (written < static_cast<int>(names.size()) &&
+        error.where() == "open " + std::string(names[written]) + " (exists)") {
+      err << "regstep: " << names[written] << " exists here; --init writes nothing over it\n";
+      return kRefusedStatus;
+    }
     err << RuntimeErrorLine(error) << "\n";
     return error.code();
   }

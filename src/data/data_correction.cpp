@@ -187,14 +187,18 @@ void CopyRecordLines(TextFile& from, TextFile& to, int n, int count) {
 // The end record, rewritten with n values in the layout. Should its values
 // not read as the end record once rounded (a second value of 0.00095 or
 // more), it is written as -2 and zeros, so that the file keeps its end.
+// The lines after an end record (notes such as "source: ...") are no
+// records: they are copied as they stand, byte for byte.
 void CopyEndRecord(TextFile& from, TextFile& to, int n) {
   RecordValues values{};
   ReadObservationRecord(from, n, values);
+  const bool end = IsEnd(values, n);
   if (!ReadsAsEndRecord(values.data(), n)) {
     values.fill(0.0);
     values[0] = -2.0;
   }
   WriteObservationRecord(to, values.data(), n);
+  if (end) to.write(from.readRest());
 }
 
 }  // namespace
@@ -271,7 +275,7 @@ void CorrectOneRecord(Console& console, JobFiles& files) {
   observations.close();
   TextFile output(files.folder, files.presetObservationFileName);
   output.openReplace();
-  output.write(ReadWholeText(work));
+  output.write(work.readRest());
   output.commit();
 }
 

@@ -88,7 +88,8 @@ void KeepBackup(const ProgramFolder& folder, const std::string& name) {
   TextFile old(folder, name);
   old.openReadRecords();
   TextFile backup(folder, name + ".bak");
-  backup.openReplace();
+  // The backup is the program's own file: never written through a link.
+  backup.openReplace(TextFile::Links::kRefused);
   char block[16384];
   for (;;) {
     const std::size_t got = old.readBytes(block, sizeof block);

@@ -21,7 +21,8 @@ struct HostFile;
 
 enum class OpenMode {
   kRead,    // from the start
-  kWrite,   // created, or emptied
+  kWrite,   // created, or emptied: only a regular file of its own
+  kCreate,  // created; it must not be there yet (not even as a link)
   kAppend,  // created, or written at its end
 };
 
@@ -37,14 +38,27 @@ struct FileStatus {
 
 // Opens path, never waiting for a partner: a FIFO without one, or a device
 // that is not ready, is a failure at once (a FIFO opened for reading has no
-// writer to wait for: the caller sees its kind). Once open, reads and writes
-// wait as usual. On a failure returns nullptr with error set: a missing
-// file is 2, or 3 when its folder is missing too.
-HostFile* Open(const std::string& path, OpenMode mode, int& error);
-// Creates path for writing; it must not exist yet. The new file gets the
-// permission bits like.mode exactly (no mask applied) and, where this
-// process may give them, like.owner and like.group (-1: the creator's).
-// On a failure also says why in the host's words (reason).
+// writer to wait for: the caller sees its kind). Once open, writes wait as
+// usual, and so do reads of anything but a regular file: a "regular" file
+// whose read would wait (/proc/kmsg) fails the read instead. On a failure
+// returns nullptr with error set: a missing file is 2, or 3 when its folder
+// is missing too; reason then says why where the error number alone would
+// not (a link, a file of several names), else it is empty.
+//
+// kWrite never follows a link at the last name and never empties anything
+// but a regular file of one name: a link, a hard-linked file, a device or a
+// FIFO is refused untouched (error 5, reason set). kCreate makes a new file
+// or fails (error 5, "exists").
+HostFile* Open(const std::string& path, OpenMode mode, int& error, std::string& reason);
+// Creates path for writing; it must not exist yet (a link of that name is
+// not followed). The new file gets the permission bits like.mode exactly
+// (no mask applied) and, where this process may give them, like.owner and
+// like.group (-1: the creator's). The file is locked for this process while
+// it is open (a share mode on Windows) or, on POSIX, while it is noted
+// (NoteTemporary before the call, ForgetTemporary after its rename or
+// removal: an advisory lock that outlasts its close), so that no sweep of
+// leftovers takes it for one. On a failure also says why in the
+// host's words (reason).
 HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
                     std::string& reason);
 
@@ -69,9 +83,12 @@ int MayWrite(const std::string& path);
 // True when both paths name one file that is there, links followed: the
 // same file of the same volume, whatever paths lead to it.
 bool SameFile(const std::string& a, const std::string& b);
-// The file path names, with every link followed; path itself when that
-// cannot be told (a missing file, a broken link).
-std::string ResolveLinks(const std::string& path);
+// The file that path names with the links of its last name followed (the
+// folders stay as they are written, however long the whole path): path
+// itself when it is no link. A link that cannot be followed (a loop, a
+// target that cannot be read) is the error; a dangling link gives its
+// target.
+int FollowLinks(const std::string& path, std::string& target);
 // The permission bits a plainly created file would get here.
 unsigned NewFileMode();
 
@@ -90,10 +107,12 @@ void SyncFolderOf(const std::string& path);
 // Removes path quietly (cleaning up; nothing to report).
 void Remove(const std::string& path);
 
-// This process's number, as other processes see it, and whether a process
-// of that number is running (true when that cannot be told).
+// This process's number, as other processes see it.
 long ProcessId();
-bool ProcessRunning(long processId);
+// Removes path when it is an abandoned temporary: a regular file (no link),
+// owned by this user, that no writer holds (its lock can be taken), and not
+// one this process is writing. True when it was removed.
+bool RemoveAbandoned(const std::string& path);
 // The names in folder ("" is the current folder); none when it cannot be
 // read.
 std::vector<std::string> FolderNames(const std::string& folder);

@@ -7,9 +7,12 @@
 namespace regstep {
 
 bool NothingNamed(const ProgramFolder& folder, const std::string& name) {
+  // A dangling link names no file but is a name all the same.
+  const std::string path = folder.hostPathOf(name);
   file_host::FileStatus status;
-  return file_host::StatusOf(folder.hostPathOf(name), status) == 0 &&
-         status.kind == file_host::FileKind::kMissing;
+  std::string followed;
+  return file_host::StatusOf(path, status) == 0 && status.kind == file_host::FileKind::kMissing &&
+         file_host::FollowLinks(path, followed) == 0 && followed == path;
 }
 
 bool SameFile(const ProgramFolder& folder, const std::string& a, const std::string& b) {

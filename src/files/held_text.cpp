@@ -4,13 +4,7 @@
 namespace regstep {
 
 std::string ReadWholeText(TextFile& file) {
-  std::string text;
-  char block[4096];
-  for (;;) {
-    const std::size_t got = file.readBytes(block, sizeof block);
-    text.append(block, got);
-    if (got < sizeof block) break;
-  }
+  std::string text = file.readRest();
   // Nothing after a code 26 is read: it is the end of the text.
   const std::size_t end = text.find(static_cast<char>(kCtrlZ));
   if (end != std::string::npos) text.resize(end);

@@ -46,7 +46,8 @@ class HeldText : public CharSource {
 };
 
 // The whole text of an open-for-reading file, up to a code 26 (the end of
-// its text; nothing after it is read).
+// its text; the bytes after it are not text). A NUL anywhere in the file is
+// run-time error 106.
 std::string ReadWholeText(TextFile& file);
 
 }  // namespace regstep

@@ -7,8 +7,9 @@ namespace regstep {
 
 using file_host::HostFile;
 
-HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error) {
-  return file_host::Open(path, mode, error);
+HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error,
+                   std::string& reason) {
+  return file_host::Open(path, mode, error, reason);
 }
 HostFile* HostCreateNew(const std::string& path, const file_host::FileStatus& like, int& error,
                         std::string& reason) {

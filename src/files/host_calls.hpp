@@ -13,7 +13,8 @@
 
 namespace regstep {
 
-file_host::HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error);
+file_host::HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error,
+                              std::string& reason);
 file_host::HostFile* HostCreateNew(const std::string& path, const file_host::FileStatus& like,
                                    int& error, std::string& reason);
 int HostWrite(const std::string& name, const void* data, std::size_t count,

@@ -26,6 +26,11 @@ std::string ShownName(const std::string& name) {
   return name.empty() ? "(no file name)" : name;
 }
 
+// "open NAME", and why when the host said so.
+std::string OpenWhere(const std::string& name, const std::string& reason) {
+  return "open " + ShownName(name) + (reason.empty() ? "" : " (" + reason + ")");
+}
+
 // A number token runs to the next character with a code of 32 or less.
 bool IsTokenCharacter(char ch) {
   return static_cast<unsigned char>(ch) > ' ';
@@ -90,8 +95,9 @@ void TextFile::openRead() {
   refuseControlCharacters();
   const std::string path = folder_.hostPathOf(name_);
   int error = 0;
-  HostFile* file = HostOpen(path, file_host::OpenMode::kRead, error);
-  if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
+  std::string reason;
+  HostFile* file = HostOpen(path, file_host::OpenMode::kRead, error, reason);
+  if (file == nullptr) throw RuntimeError(error, OpenWhere(name_, reason));
   // Only a regular file holds the program's text: a folder opens for reading
   // on this host but holds none, a device may never end (/dev/zero) and a
   // FIFO may never be written.
@@ -102,6 +108,8 @@ void TextFile::openRead() {
   }
   file_ = file;
   writing_ = false;
+  nulAtEnd_ = false;
+  readOffset_ = 0;
   atTextStart_ = true;
 }
 
@@ -110,36 +118,59 @@ void TextFile::openReadRecords() {
   atTextStart_ = false;
 }
 
-void TextFile::openWrite() {
+void TextFile::openForWriting(file_host::OpenMode mode) {
   closeQuietly();
   refuseControlCharacters();
   const std::string path = folder_.hostPathOf(name_);
   int error = 0;
-  HostFile* file = HostOpen(path, file_host::OpenMode::kWrite, error);
-  if (file == nullptr) throw RuntimeError(error, "open " + ShownName(name_));
+  std::string reason;
+  HostFile* file = HostOpen(path, mode, error, reason);
+  if (file == nullptr) throw RuntimeError(error, OpenWhere(name_, reason));
   file_ = file;
   writing_ = true;
 }
 
+void TextFile::openWrite() {
+  openForWriting(file_host::OpenMode::kWrite);
+}
+
+void TextFile::openCreate() {
+  openForWriting(file_host::OpenMode::kCreate);
+}
+
 namespace {
 
-// "create temporary NAME (why)", shortened to fit the error line in
-// kMessageWidth columns where it can be.
+// "create temporary NAME (why)" in an error line of at most kMessageWidth
+// columns with the reason whole: the temporary's path, or else its name
+// without the folder, or else the start of that name (which tells its
+// target).
 std::string TemporaryFailure(int code, const std::string& temp, const std::string& reason) {
-  const std::string shapes[] = {"create temporary " + temp + " (" + reason + ")",
-                                "temporary " + temp + " (" + reason + ")", "temporary " + temp};
-  for (const std::string& where : shapes) {
-    if (std::string_view(RuntimeError(code, where).what()).size() <= kMessageWidth) return where;
-  }
-  return shapes[2];
+  const std::string why = reason.empty() ? "" : " (" + reason + ")";
+  const auto fits = [code](const std::string& where) {
+    return std::string_view(RuntimeError(code, where).what()).size() <= kMessageWidth;
+  };
+  std::string whole = "create temporary " + temp + why;
+  if (fits(whole)) return whole;
+  const std::string name = BaseNameOf(temp);
+  if (fits("create temporary " + name + why)) return "create temporary " + name + why;
+  const std::size_t frame =
+      std::string_view(RuntimeError(code, "create temporary ..." + why).what()).size();
+  const std::size_t room = kMessageWidth > frame ? kMessageWidth - frame : 0;
+  return "create temporary " + name.substr(0, room) + "..." + why;
 }
 
 }  // namespace
 
-void TextFile::openReplace() {
+void TextFile::openReplace(Links links) {
   closeQuietly();
   refuseControlCharacters();
   const std::string path = folder_.hostPathOf(name_);
+  if (links == Links::kRefused) {
+    std::string followed;
+    if (file_host::FollowLinks(path, followed) != 0 || followed != path) {
+      throw RuntimeError(kAccessDenied, OpenWhere(name_, "a link"));
+    }
+  }
   file_host::FileStatus like;
   like.mode = file_host::NewFileMode();
   std::string target = path;
@@ -151,23 +182,35 @@ void TextFile::openReplace() {
     if (like.kind != file_host::FileKind::kRegular) {
       throw RuntimeError(kAccessDenied, "open " + ShownName(name_));
     }
+    // A file of several names is not the user's data file alone: the
+    // rename would part it from its other names, a rewrite in place could
+    // be torn. It is left as it is.
+    if (like.links > 1) {
+      throw RuntimeError(kAccessDenied,
+                         OpenWhere(name_, "a file of " + std::to_string(like.links) + " names"));
+    }
     if (const int error = file_host::MayWrite(path); error != 0) {
       throw RuntimeError(error, "open " + ShownName(name_));
     }
     // A link is followed, so the file it names is replaced and the link
-    // stays. A file of several hard links is replaced all the same (its
-    // other names keep the old text): a rewrite in place could be torn.
-    target = file_host::ResolveLinks(path);
+    // stays.
+    if (const int error = file_host::FollowLinks(path, target); error != 0) {
+      throw RuntimeError(error, "open " + ShownName(name_));
+    }
   } else {
     like = file_host::FileStatus{};
     like.mode = file_host::NewFileMode();
+    // A dangling link is not followed: a replacement never makes a file
+    // somewhere else under the link's name.
+    std::string followed;
+    if (file_host::FollowLinks(path, followed) != 0 || followed != path) {
+      throw RuntimeError(kAccessDenied, OpenWhere(name_, "a link to no file"));
+    }
   }
-  RemoveDeadTemporaries(FolderOf(target), BaseNameOf(target));
-  // A temporary of this process for this target can only be a leftover of
-  // its own, so it is cleared first. It is noted before it exists, so that a
-  // signal never leaves it behind.
-  const std::string temp = TemporaryName(target, file_host::ProcessId());
-  file_host::Remove(temp);
+  RemoveDeadTemporaries(FolderOf(target), {BaseNameOf(target)});
+  // The temporary is made new under a name no other writer uses; it is
+  // noted before it exists, so that a signal never leaves it behind.
+  const std::string temp = TemporaryName(target, file_host::ProcessId(), TemporaryRandomPart());
   file_host::NoteTemporary(temp);
   int error = 0;
   std::string reason;
@@ -192,10 +235,10 @@ void TextFile::commit(Durability durability) {
   if (error != 0) fail(error, "write");
   HostFile* file = std::exchange(file_, nullptr);
   if ((error = HostClose(name_, file)) != 0) fail(error, "write");
+  // Still noted, and so still locked: no sweep takes it before its rename.
   if ((error = HostReplace(tempPath_, targetPath_)) != 0) fail(error, "replace");
   if (onDisk) file_host::SyncFolderOf(targetPath_);
-  file_host::ForgetTemporary(tempPath_);
-  tempPath_.clear();
+  file_host::ForgetTemporary(std::exchange(tempPath_, std::string()));
   targetPath_.clear();
 }
 
@@ -217,6 +260,8 @@ void TextFile::close() {
 
 void TextFile::closeQuietly() {
   readPos_ = readEnd_ = 0;
+  nulAtEnd_ = false;
+  readOffset_ = 0;
   if (file_ != nullptr) HostClose(name_, std::exchange(file_, nullptr));
   if (!tempPath_.empty()) {
     file_host::Remove(tempPath_);
@@ -243,20 +288,28 @@ bool TextFile::fillReadBuffer() {
   requireOpen(false, "read");
   if (readBuffer_.empty()) readBuffer_.resize(kReadBlock);
   int error = 0;
+  // The text ended at a NUL: no text file holds one.
+  if (nulAtEnd_) failAtNul(readOffset_ + readEnd_);
+  readOffset_ += readEnd_;
   const std::size_t got = file_host::Read(file_, readBuffer_.data(), readBuffer_.size(), error);
   readPos_ = 0;
   readEnd_ = got;
   if (got == 0 && error != 0) fail(error, "read");
+  if (const void* nul = std::memchr(readBuffer_.data(), 0, got)) {
+    readEnd_ = static_cast<std::size_t>(static_cast<const char*>(nul) - readBuffer_.data());
+    nulAtEnd_ = true;
+  }
   // An editor's UTF-8 byte-order mark (Notepad writes one) is no part of the
   // text: read as a token it would make the first number invalid.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (std::exchange(atTextStart_, false) &&
-      std::string_view(readBuffer_.data(), got).substr(0, kByteOrderMark.size()) ==
+      std::string_view(readBuffer_.data(), readEnd_).substr(0, kByteOrderMark.size()) ==
           kByteOrderMark) {
     readPos_ = kByteOrderMark.size();
-    return got > readPos_ || fillReadBuffer();
   }
-  return got > 0;
+  // A block that holds nothing before its NUL reads on to the NUL's error.
+  if (readPos_ == readEnd_ && nulAtEnd_) return fillReadBuffer();
+  return readPos_ < readEnd_ || (readPos_ > 0 && fillReadBuffer());
 }
 
 int TextFile::peek() {
@@ -274,6 +327,38 @@ int TextFile::get() {
   return ch;
 }
 
+void TextFile::failAtNul(std::uint64_t offset) {
+  const std::string where =
+      "read " + ShownName(name_) + " (NUL byte at offset " + std::to_string(offset) + ")";
+  closeQuietly();
+  throw RuntimeError(kInvalidNumber, where);
+}
+
+std::string TextFile::readRest() {
+  requireOpen(false, "read");
+  // The text's first block passes over a byte-order mark there.
+  if (atTextStart_ && !fillReadBuffer()) return {};
+  std::string rest(readBuffer_.data() + readPos_, readEnd_ - readPos_);
+  std::uint64_t offset = readOffset_ + readEnd_;
+  readPos_ = readEnd_;
+  if (nulAtEnd_) failAtNul(offset);
+  std::vector<char> block(kReadBlock);
+  for (;;) {
+    int error = 0;
+    const std::size_t got = file_host::Read(file_, block.data(), block.size(), error);
+    if (error != 0) fail(error, "read");
+    if (const void* nul = std::memchr(block.data(), 0, got)) {
+      failAtNul(offset + static_cast<std::uint64_t>(static_cast<const char*>(nul) - block.data()));
+    }
+    rest.append(block.data(), got);
+    offset += got;
+    if (got < block.size()) break;
+  }
+  readOffset_ = offset;
+  readPos_ = readEnd_ = 0;
+  return rest;
+}
+
 std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
   requireOpen(false, "read");
   // The text's first block passes over a byte-order mark there.
@@ -283,6 +368,8 @@ std::size_t TextFile::readBytes(char* buffer, std::size_t count) {
   if (buffered > 0) std::memcpy(buffer, readBuffer_.data() + readPos_, buffered);
   readPos_ += buffered;
   if (buffered == count) return count;
+  // The bytes after a NUL in the buffer were never taken from it.
+  if (nulAtEnd_) failAtNul(readOffset_ + readEnd_);
   int error = 0;
   const std::size_t got = file_host::Read(file_, buffer + buffered, count - buffered, error);
   if (error != 0) fail(error, "read");

@@ -51,15 +51,25 @@ class TextFile : public CharSource {
   // The same for a file of fixed-size records (korval.cfg): its first bytes
   // are data, whatever they are.
   void openReadRecords();
-  // Creates the file or empties it, for writing.
+  // Creates the file or empties it, for writing: only a file of the
+  // program's own, a regular file of one name that is not a link (else 5,
+  // naming why, with nothing touched).
   void openWrite();
-  // Writes a new file beside the target ("<target>.regstep-<pid>.tmp", with
-  // the target's mode and, where the process may, its owner and group);
-  // commit() flushes it to the disk and renames it over the target, close()
-  // or destruction without commit() removes it, so a failure never leaves a
-  // half-written file. A read-only target, or one that is not a regular
-  // file: 5. Dead writers' temporaries of the target are removed first.
-  void openReplace();
+  // Creates a new file, for writing; a name that is there already (a link
+  // too, even a dangling one) is 5 and is left as it is.
+  void openCreate();
+  // Writes a new file beside the target ("<target>.regstep-<pid>-<random>.tmp",
+  // made new and locked, with the target's mode and, where the process may,
+  // its owner and group); commit() flushes it to the disk and renames it
+  // over the target, close() or destruction without commit() removes it, so
+  // a failure never leaves a half-written file. A link is followed, and the
+  // file it names is replaced. A read-only target, or one that is not a
+  // regular file of one name: 5. Abandoned temporaries of the target are
+  // removed first. A file of the program's own (a results file) is never
+  // reached through a link: with kRefused a link at its name is refused (5,
+  // "a link") and left as it is.
+  enum class Links { kFollowed, kRefused };
+  void openReplace(Links links = Links::kFollowed);
   // How far a commit goes: kOnDisk flushes the file and its folder to the
   // disk before and after the rename (the job's own files, which must
   // survive a power cut); kWhole only renames, which is enough for a reader
@@ -72,7 +82,9 @@ class TextFile : public CharSource {
   void close();
 
   // CharSource: reading. A character with code 26 is the end of the text:
-  // peek() and get() return kEndOfInput there and stay there.
+  // peek() and get() return kEndOfInput there and stay there. No text file
+  // holds a NUL: reading one is run-time error 106 there (a binary or
+  // sparse file is refused at its first NUL instead of read to its end).
   int peek() override;
   int get() override;
   std::string sourceName() const override;
@@ -81,10 +93,13 @@ class TextFile : public CharSource {
   int16_t readInteger();
   void skipLine();
   std::string readLine();
-  // Raw bytes, for a file of fixed-size records (code 26 is data there)
-  // or the whole text:
+  // Raw bytes, for a file of fixed-size records (codes 26 and 0 are data
+  // there) or the whole text:
   // up to count bytes, fewer only at the end of the file.
   std::size_t readBytes(char* buffer, std::size_t count);
+  // Every byte from the read position to the end of the file, as it stands
+  // (codes 26 included); a NUL among them is run-time error 106 there.
+  std::string readRest();
 
   // Writing.
   void write(std::string_view text);
@@ -92,6 +107,7 @@ class TextFile : public CharSource {
 
  private:
   void closeQuietly();
+  void openForWriting(file_host::OpenMode mode);
   // A name with a character below 32 is refused before the host sees it: a
   // NUL would end it early there, and the host would open another file.
   void refuseControlCharacters() const;
@@ -111,6 +127,8 @@ class TextFile : public CharSource {
   // takes it only when it is valid.
   template <typename Number, typename Parse>
   bool takeBufferedToken(Number& value, Parse parse);
+  // Throws run-time error 106 for a NUL at offset of the file.
+  [[noreturn]] void failAtNul(std::uint64_t offset);
   std::string name_;
   ProgramFolder folder_;
   std::string tempPath_;    // set while a replacing write is in progress
@@ -123,6 +141,10 @@ class TextFile : public CharSource {
   std::vector<char> readBuffer_;  // bytes read from the host, [readPos_, readEnd_) not yet taken
   std::size_t readPos_ = 0;
   std::size_t readEnd_ = 0;
+  // A NUL in the block read: the text ends at readEnd_, and the next read
+  // past it fails; readOffset_ counts the bytes of the blocks before.
+  bool nulAtEnd_ = false;
+  std::uint64_t readOffset_ = 0;
 };
 
 }  // namespace regstep

@@ -104,8 +104,7 @@ Configuration LoadConfiguration(const ProgramFolder& folder, const std::string& 
   return configuration;
 }
 
-void SaveConfiguration(const Configuration& configuration, const ProgramFolder& folder,
-                       const std::string& fileName) {
+std::string ConfigurationBytes(const Configuration& configuration) {
   std::array<ConfigRecord, kConfigRecordCount + 1> records{};  // records[1..11]
   for (std::size_t i = 0; i < kReservedRecords.size(); ++i) {
     records[kReservedRecords[i]] = configuration.reserved[i];
@@ -124,6 +123,12 @@ void SaveConfiguration(const Configuration& configuration, const ProgramFolder& 
   for (int r = 1; r <= kConfigRecordCount; ++r) {
     bytes.append(reinterpret_cast<const char*>(records[r].data()), kConfigRecordSize);
   }
+  return bytes;
+}
+
+void SaveConfiguration(const Configuration& configuration, const ProgramFolder& folder,
+                       const std::string& fileName) {
+  const std::string bytes = ConfigurationBytes(configuration);
   // Written beside the old file and renamed over it, so a failed save leaves
   // the previous configuration whole.
   TextFile file(folder, fileName);

@@ -54,6 +54,8 @@ class MissingConfiguration : public RuntimeError {
 // (2); shorter than 330 bytes: 100 at the record that cannot be read whole.
 Configuration LoadConfiguration(const ProgramFolder& folder,
                                 const std::string& fileName = kConfigFileName);
+// The 330 bytes of the file that holds configuration.
+std::string ConfigurationBytes(const Configuration& configuration);
 // Writes exactly 330 bytes, replacing the file atomically.
 void SaveConfiguration(const Configuration& configuration, const ProgramFolder& folder,
                        const std::string& fileName = kConfigFileName);

@@ -193,13 +193,14 @@ void EndOfJobNow(JobFiles& files) {
 void StartUp(Configuration& configuration, const ProgramFolder& folder, Console& console,
              Clock& clock, bool titlePause) {
   // Temporaries left by a writer that was killed, crashed or lost its power
-  // are removed before anything is read: those beside korval.cfg first, then
-  // those of the data and work folders it names (where spare.dat and
-  // work.fil are).
-  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(kConfigFileName)));
+  // are removed before anything is read: those of korval.cfg first, then
+  // those of the files of the data folder it names that a session rewrites
+  // (and of the files their links name). Only the program's own files'
+  // temporaries go, and only those no writer holds.
+  RemoveDeadTemporariesOf(folder.hostPathOf(kConfigFileName));
   configuration = LoadConfiguration(folder);
-  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(configuration.dataPath + "spare.dat")));
-  RemoveDeadTemporaries(FolderOf(folder.hostPathOf(configuration.workPath + "work.fil")));
+  RemoveDeadTemporariesOf(folder.hostPathOf(configuration.dataPath + "spare.dat"));
+  RemoveDeadTemporariesOf(folder.hostPathOf(configuration.dataPath + "model.dat"));
   // A file whose colours cannot be read still loads: the program draws in
   // its default colours, so the user can reach the dialogue to mend them.
   const bool defaultColours = ReplaceUnreadableColours(configuration);

@@ -104,8 +104,14 @@ StoredModel ReadModel(CharSource& source) {
 }
 
 ModelFileContents ReadModelFile(TextFile& file) {
-  HeldText text(ReadWholeText(file), file.sourceName());
+  std::string whole = file.readRest();
   ModelFileContents contents;
+  const std::size_t end = whole.find(static_cast<char>(kCtrlZ));
+  if (end != std::string::npos) {
+    contents.afterText = whole.substr(end);
+    whole.resize(end);
+  }
+  HeldText text(std::move(whole), file.sourceName());
   contents.count = ReadIntegerToken(text);
   SkipRestOfLine(text);
   // A model is there while anything but blanks and line ends is left; an

@@ -51,12 +51,15 @@ struct ModelFileContents {
   // by hand), byte for byte; it is neither listed nor counted, and a store
   // keeps it at the end of the file.
   std::string rest;
+  // From a code 26 on (the end of the text, which no reader reads past),
+  // the bytes as they stand: a store keeps them after everything else.
+  std::string afterText;
 };
 
-// Reads the whole of an open-for-reading model file (up to a code 26, the end
-// of its text). A malformed number in one of the models the count line names
-// ends the program with code 106, as for every reader of the file; past
-// them, a further model is taken only when it reads whole.
+// Reads the whole of an open-for-reading model file (its models up to a
+// code 26, the end of its text; the bytes from there on kept as they stand). A malformed number in
+// one of the models the count line names ends the program with code 106, as for every reader of the
+// file; past them, a further model is taken only when it reads whole.
 ModelFileContents ReadModelFile(TextFile& file);
 
 }  // namespace regstep

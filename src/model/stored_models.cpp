@@ -203,10 +203,12 @@ Refusal StoreModel(const ControlCards& cards, const ProgramFolder& folder,
   // Text after the models that reads as no model stays at the end, as it
   // stood (a file cut short in a model has no such rest).
   workFile.write(contents.rest);
+  // What followed a code 26 stays after it, as it stood.
+  workFile.write(contents.afterText);
   workFile.close();  // everything written reaches the disk (checked)
 
   workFile.openRead();
-  const std::string models = ReadWholeText(workFile);
+  const std::string models = workFile.readRest();
   TextFile replacement(folder, modelFileName);
   replacement.openReplace();
   WriteStoredModelCount(replacement, count);

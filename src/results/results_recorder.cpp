@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -37,7 +36,7 @@ std::string FolderRefused(const std::string& folder, const std::string& why) {
   const size_t room = kMessageWidth > front.size() + back.size() + 8
                           ? kMessageWidth - front.size() - back.size()
                           : 8;
-  return (front + FitName(folder, room) + back).substr(0, kMessageWidth);
+  return (front + FitName(PrintableName(folder), room) + back).substr(0, kMessageWidth);
 }
 
 // What a failed results file met, by the program's run-time error number.
@@ -57,23 +56,7 @@ std::string FileFault(int code) {
   }
 }
 
-std::string Reason(int error) {
-  return error != 0 ? std::string(std::strerror(error)) : std::string("write failed");
-}
-
 }  // namespace
-
-bool WriteWhole(const std::filesystem::path& path, const std::string& text, int& error) {
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out.is_open()) {
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out.fail()) return true;
-  }
-  error = errno;
-  return false;
-}
 
 Refusal PrepareResultsFolder(const std::string& folder) {
   if (folder.empty()) return FolderRefused(folder, "no folder named");
@@ -84,13 +67,20 @@ Refusal PrepareResultsFolder(const std::string& folder) {
     fs::create_directories(path, ec);
     if (ec) return FolderRefused(folder, "cannot make it (" + ec.message() + ")");
   }
-  // A trial file of a name no other run uses, removed at once.
+  // A trial file of a name no other run uses, made new (never over a file
+  // or link of that name) and removed at once; only a file it made.
   std::random_device random;
   const fs::path trial = path / (".regstep-trial-" + std::to_string(random()));
-  int error = 0;
-  const bool written = WriteWhole(trial, "trial", error);
+  TextFile file(trial.generic_string());
+  try {
+    file.openCreate();
+    file.write("trial");
+    file.close();
+  } catch (const RuntimeError& error) {
+    if (error.where().find("(exists)") == std::string::npos) fs::remove(trial, ec);
+    return FolderRefused(folder, "cannot write in it (" + FileFault(error.code()) + ")");
+  }
   fs::remove(trial, ec);
-  if (!written) return FolderRefused(folder, "cannot write in it (" + Reason(error) + ")");
   return std::nullopt;
 }
 
@@ -222,7 +212,10 @@ bool ResultsRecorder::writeFile(const std::string& name, const std::string& text
   const fs::path path = fs::path(folder_) / name;
   TextFile file(path.generic_string());
   try {
-    file.openReplace();
+    // A results name is the program's own: never written through a link
+    // (nor, by the replacement's own rules, into a file of several names,
+    // a FIFO or a device).
+    file.openReplace(TextFile::Links::kRefused);
     file.write(text);
     file.commit(TextFile::Durability::kWhole);
     return true;

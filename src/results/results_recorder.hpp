@@ -35,10 +35,6 @@ namespace regstep {
 // that refuses the folder, or nothing when it can be used.
 Refusal PrepareResultsFolder(const std::string& folder);
 
-// Writes text as the whole contents of the file; false, with errno's value
-// in error (0 when the library left none), on any failure.
-bool WriteWhole(const std::filesystem::path& path, const std::string& text, int& error);
-
 class ResultsRecorder : public RunObserver, public ReportTap {
  public:
   explicit ResultsRecorder(std::string folder);

@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "base/runtime_error.hpp"
 #include "support/error_of.hpp"
+#include "support/file_faults.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -213,18 +219,69 @@ TEST(TextFileWrite, LinesEndWithCrLfAndOpenWriteEmptiesTheFile) {
   EXPECT_FALSE(file.isOpen());
 }
 
+// A full disk (the host's ENOSPC) is 101 at the write; a real full disk is
+// met by the built program's tests.
 TEST(TextFileWrite, DiskFullIs101) {
-  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this host";
-  TextFile file("/dev/full");
+  TempDir dir;
+  TextFile file(dir.file("work.fil"));
   file.openWrite();
+  const FileOperation write = FileOperation::kWrite;
+  FileFaults faults(1, kDiskWriteError, "work.fil", &write);
   const RuntimeError error = ErrorOf([&] {
     file.writeLine(std::string(100, 'x'));
     file.close();
   });
   EXPECT_EQ(error.code(), kDiskWriteError);
-  EXPECT_EQ(error.where(), "write /dev/full");
+  EXPECT_EQ(error.where(), "write " + dir.file("work.fil"));
   EXPECT_FALSE(file.isOpen());
 }
+
+#ifndef _WIN32
+// A file of the program's own (work.fil, loads.dat) is written only when it
+// is a regular file of one name: a link (dangling or not), a hard-linked
+// file or a device is refused naming why, and nothing is touched.
+TEST(TextFileWrite, OnlyARegularFileOfItsOwnIsEmptied) {
+  struct Case {
+    const char* name;
+    std::function<bool(const TempDir&)> lay;  // makes work.fil; false: cannot here
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a link to another file",
+       [](const TempDir& dir) {
+         return ::symlink(dir.file("precious").c_str(), dir.file("work.fil").c_str()) == 0;
+       },
+       "a link"},
+      {"a dangling link",
+       [](const TempDir& dir) {
+         return ::symlink(dir.file("elsewhere").c_str(), dir.file("work.fil").c_str()) == 0;
+       },
+       "a link"},
+      {"a hard link",
+       [](const TempDir& dir) {
+         return ::link(dir.file("precious").c_str(), dir.file("work.fil").c_str()) == 0;
+       },
+       "a file of 2 names"},
+      {"a link to a device",
+       [](const TempDir& dir) {
+         return ::access("/dev/null", W_OK) == 0 &&
+                ::symlink("/dev/null", dir.file("work.fil").c_str()) == 0;
+       },
+       "a link"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write("precious", "keep\r\n");
+    if (!c.lay(dir)) continue;
+    TextFile file(dir.file("work.fil"));
+    const RuntimeError error = ErrorOf([&] { file.openWrite(); });
+    EXPECT_EQ(error.code(), kAccessDenied) << c.name;
+    EXPECT_EQ(error.where(), "open " + dir.file("work.fil") + " (" + c.why + ")") << c.name;
+    EXPECT_EQ(dir.read("precious"), "keep\r\n") << c.name;
+    EXPECT_FALSE(dir.exists("elsewhere")) << c.name;
+  }
+}
+#endif
 
 TEST(TextFileMisuse, WrongDirectionIs5AndNotOpenIs103) {
   TempDir dir;

@@ -451,7 +451,7 @@ Expected FromFiles(const ResultsSession& s, const std::string& run) {
   }
   want.parameters = static_cast<int>(InRegression(steps.back()).size()) + 1;
   for (const CsvRecord& row : ParseCsv(s.file(run + "-residuals.csv"))) {
-    want.observations.push_back({std::stoi(row.at("observation")), Number(row, "estimate"),
+    want.observations.push_back({std::stoi(row.at("record")), Number(row, "estimate"),
                                  Number(row, "residual"), Number(row, "leverage"),
                                  Number(row, "studentized_residual"),
                                  Number(row, "cooks_distance")});
@@ -474,8 +474,22 @@ TEST_P(ReferencePicture, ShowsTheRunsFiguresAsAPersonSeesThem) {
     SCOPED_TRACE(run);
     const Expected want = FromFiles(s, run);
     ASSERT_EQ(want.observations.size(), rows.size());
-    // R squared of every step against an independent fit of its subset.
+    // The residuals the marks show, and R squared of every step, against
+    // an independent fit of the data in full precision.
     const auto steps = ParseCsv(s.file(run + "-steps.csv"));
+    const IndependentFit fit = FitSubset(rows, InRegression(steps.back()));
+    const std::vector<int> subset = InRegression(steps.back());
+    for (size_t k = 0; k < rows.size(); ++k) {
+      long double e = fit.constant;
+      for (size_t j = 0; j < subset.size(); ++j) {
+        e += fit.coefficients[j] * rows[k][static_cast<size_t>(subset[j] - 1)];
+      }
+      const Observation& o = want.observations[k];
+      EXPECT_EQ(o.record, static_cast<int>(k) + 1);  // nothing was deleted
+      const double scale = std::fabs(rows[k].back()) + 1e-300;
+      EXPECT_NEAR(o.estimate, static_cast<double>(e), 1e-9 * scale) << o.record;
+      EXPECT_NEAR(o.residual, static_cast<double>(rows[k].back() - e), 1e-9 * scale) << o.record;
+    }
     for (size_t i = 0; i < want.steps.size(); ++i) {
       const double r2 = FitSubset(rows, InRegression(steps[i])).rSquared;
       EXPECT_NEAR(want.steps[i].rSquared, r2, 1e-9 + 1e-9 * std::fabs(r2));
@@ -661,6 +675,19 @@ TEST_P(MadePicture, ShowsTheRunsFiguresAsAPersonSeesThem) {
   Made m = MadeRun(MadeRows(c), c.actions, c.noise == 0);
   // A title as long as a model may have, of the widest letter: it fits.
   if (c.actions.size() > 2) m.run.title = std::string(255, 'W');
+  TempDir dir;
+  dir.write("run.svg", RunPicture(m.run));
+  ExpectPicture(dir.file("run.svg"), m.want);
+}
+
+// With records deleted from the data (every other one here), marks and
+// labels name the record in the data file, not the row of the table.
+TEST(MadePictureOfKeptRecords, NamesTheRecordsInTheDataFile) {
+  Made m = MadeRun(MadeRows(kMadeCases[0]), kMadeCases[0].actions, false);
+  for (size_t k = 0; k < m.run.residuals.size(); ++k) {
+    m.run.residuals[k].record = 2 * static_cast<int>(k + 1);
+    m.want.observations[k].record = 2 * static_cast<int>(k + 1);
+  }
   TempDir dir;
   dir.write("run.svg", RunPicture(m.run));
   ExpectPicture(dir.file("run.svg"), m.want);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -185,6 +186,37 @@ TEST(SessionPage, TablesHoldTheFiguresOfAnIndependentFit) {
         ExpectFigure(row[5], std::fabs(Number(steps[i], "f_to_enter_remove")), row[0] + " F");
       }
     }
+  }
+}
+
+// The p-values and 95 % intervals of the Longley run's final equation are
+// R's: summary(lm(y ~ X2 + X3 + X4 + X6))$coefficients and confint() (R
+// 4.2.2).
+TEST(SessionPage, InferenceOfTheFinalEquationIsRs) {
+  ResultsSession s;
+  RunOn(kDataSets[0], s);
+  const std::string page = s.file("index.html");
+  const size_t at = page.find("<section id=\"run-001\">");
+  ASSERT_NE(at, std::string::npos);
+  const auto terms = TableRows(page.substr(at, page.find("</section>", at) - at), "final");
+  struct Want {
+    const char* term;
+    double p, low, high;
+  };
+  const Want want[] = {
+      {"(constant)", 0.000503476025580525, -5.22885083352005e+06, -1.96860791511525e+06},
+      {"X2", 0.032833216434351130, -7.64466861965546e-02, -3.93425313996301e-03},
+      {"X3", 0.000017479000484568, -2.72661135071412e+00, -1.45017011286926e+00},
+      {"X4", 0.000180083227521913, -1.41903411021521e+00, -6.10243681818228e-01},
+      {"X6", 0.000448974793555167, 1.04494618432422e+03, 2.72987283574884e+03},
+  };
+  ASSERT_EQ(terms.size(), std::size(want) + 1);
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const auto& row = terms[i + 1];
+    ASSERT_EQ(row[0], want[i].term);
+    ExpectFigure(row[4], want[i].p, row[0] + " p-value");
+    ExpectFigure(row[5], want[i].low, row[0] + " 95 % low");
+    ExpectFigure(row[6], want[i].high, row[0] + " 95 % high");
   }
 }
 

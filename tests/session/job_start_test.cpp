@@ -155,26 +155,48 @@ TEST(TitleScreen, NoPauseWhenKeysDoNotComeFromAPerson) {
 }
 
 #ifndef _WIN32
-// Before anything is read, the temporaries of writers that have ended go
-// from each folder the program writes in: beside korval.cfg, and the data
-// and work folders it names. A running writer's (this process's) and the
-// user's own files stay.
-TEST(StartUpSweep, ClearsDeadWritersTemporariesInEveryFolderItWrites) {
+// Before anything is read, the abandoned temporaries of the files the
+// program replaces go: korval.cfg's beside it, spare.dat's and model.dat's
+// in the data folder it names. Other names of the temporaries' form (a
+// work.fil's, which is never replaced, a user's own) and the user's files
+// stay.
+TEST(StartUpSweep, ClearsAbandonedTemporariesOfTheFilesItReplaces) {
   JobStart job("4");
   job.dir.write("korval.cfg", ConfigBytes("data\\", "work\\"));
   std::filesystem::create_directory(job.dir.file("data"));
   std::filesystem::create_directory(job.dir.file("work"));
   const long dead = test::DeadProcessId();
+  const std::string random = "0123456789abcdef";
   const std::vector<std::string> removed = {
-      TemporaryName("korval.cfg", dead), TemporaryName("data/model.dat", dead),
-      TemporaryName("data/spare.dat", dead), TemporaryName("work/work.fil", dead)};
-  const std::vector<std::string> kept = {TemporaryName("data/spare.dat", file_host::ProcessId()),
-                                         "data/spare.dat.bak", "work/notes.txt"};
+      TemporaryName("korval.cfg", dead, random), TemporaryName("data/model.dat", dead, random),
+      TemporaryName("data/spare.dat", file_host::ProcessId(), random)};
+  const std::vector<std::string> kept = {
+      TemporaryName("work/work.fil", dead, random), TemporaryName("data/notes.txt", dead, random),
+      "data/notes.regstep-12.tmp", "data/spare.dat.bak", "work/notes.txt"};
   for (const std::string& name : removed) job.dir.write(name, "left by a dead writer");
   for (const std::string& name : kept) job.dir.write(name, "kept");
   EXPECT_EQ(job.startUp(false), kMainEndOfJob);
   for (const std::string& name : removed) EXPECT_FALSE(job.dir.exists(name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(job.dir.exists(name)) << name;
+}
+
+// A linked spare.dat or model.dat is replaced beside the file it names:
+// the abandoned temporaries there, of that file's name, go too.
+TEST(StartUpSweep, ClearsTheFolderOfALinkedTarget) {
+  JobStart job("4");
+  job.dir.write("korval.cfg", ConfigBytes("", ""));
+  std::filesystem::create_directory(job.dir.file("real"));
+  job.dir.write("real/models.txt", "   0\r\n");
+  std::filesystem::remove(job.dir.file("model.dat"));
+  std::filesystem::create_symlink("real/models.txt", job.dir.file("model.dat"));
+  const std::string random = "fedcba9876543210";
+  const std::string left = TemporaryName("real/models.txt", test::DeadProcessId(), random);
+  const std::string other = TemporaryName("real/other.txt", test::DeadProcessId(), random);
+  job.dir.write(left, "half");
+  job.dir.write(other, "kept");
+  EXPECT_EQ(job.startUp(false), kMainEndOfJob);
+  EXPECT_FALSE(job.dir.exists(left));
+  EXPECT_TRUE(job.dir.exists(other));
 }
 #endif
 

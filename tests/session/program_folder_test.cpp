@@ -107,7 +107,7 @@ class ProgramFolderSession : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(ProgramFolderSession, ReadsAndWritesOnlyTheGivenFolder) {
   const FolderCase& c = GetParam();
-  const std::string dead = ".regstep-" + std::to_string(DeadProcessId()) + ".tmp";
+  const std::string dead = ".regstep-" + std::to_string(DeadProcessId()) + "-0123456789abcdef.tmp";
   // The current directory of the run: the same names, other contents, and
   // a korval.cfg whose folders do not exist; a dead writer's temporary.
   TempDir here;

@@ -9,12 +9,14 @@ namespace regstep {
 
 using file_host::HostFile;
 
-HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error) {
+HostFile* HostOpen(const std::string& path, file_host::OpenMode mode, int& error,
+                   std::string& reason) {
+  reason.clear();
   if (const int code = FileFaults::Fails(FileOperation::kOpen, path); code != 0) {
     error = code;
     return nullptr;
   }
-  return file_host::Open(path, mode, error);
+  return file_host::Open(path, mode, error, reason);
 }
 HostFile* HostCreateNew(const std::string& path, const file_host::FileStatus& like, int& error,
                         std::string& reason) {

@@ -67,7 +67,6 @@ HandBack gHandBack;
 volatile sig_atomic_t gResized = 0;
 
 extern "C" void RestoreAndReraise(int signalNumber) {
-  const int savedErrno = errno;
   RemoveLiveTemporaries();
   if (gHandBack.armed) {
     if (gHandBack.ansi) {
@@ -77,10 +76,18 @@ extern "C" void RestoreAndReraise(int signalNumber) {
     if (gHandBack.haveTermios) ::tcsetattr(gHandBack.ttyFd, TCSAFLUSH, &gHandBack.saved);
     gHandBack.armed = 0;
   }
-  // SA_RESETHAND has put back the default action; the signal is blocked in
-  // here, so it ends the process as soon as the handler returns.
+  // SA_RESETHAND has put back the default action: the signal raised again
+  // and let through ends the process here. Where the system drops it (the
+  // default action of a signal sent to pid 1, as in a container started
+  // without an init), the program ends all the same, with the status a
+  // shell gives a process ended by that signal.
   ::raise(signalNumber);
-  errno = savedErrno;
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  constexpr int kSignalledStatus = 128;
+  ::_exit(kSignalledStatus + signalNumber);
 }
 
 extern "C" void NoteResize(int) {

@@ -26,6 +26,7 @@ class PrinterFile : public PrinterDevice {
   int fd_ = -1;
   bool created_ = false;  // this start made the file
   bool written_ = false;
+  bool waits_ = false;  // a device or FIFO: writes wait, each for a bounded time
 };
 
 }  // namespace regstep

@@ -115,7 +115,25 @@ bool IsMissing(DWORD error) {
 
 }  // namespace
 
-HostFile* Open(const std::string& path, OpenMode mode, int& error) {
+namespace {
+
+// Why an open handle is no file of the program's own to write whole: a
+// link (a reparse point), anything but a disk file, or a file of several
+// names. Empty when it is one.
+std::string NotOwnFile(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return "not a regular file";
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return "not a regular file";
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return "a link";
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "not a regular file";
+  if (info.nNumberOfLinks > 1) return "a file of " + std::to_string(info.nNumberOfLinks) + " names";
+  return {};
+}
+
+}  // namespace
+
+HostFile* Open(const std::string& path, OpenMode mode, int& error, std::string& reason) {
+  reason.clear();
   // No name names no file (the system would call it a missing path).
   if (path.empty()) {
     error = kFileNotFound;
@@ -124,7 +142,7 @@ HostFile* Open(const std::string& path, OpenMode mode, int& error) {
   const std::wstring name = Wide(path);
   // A read-only file is never written, whatever the account may do (Wine
   // run as root would let it be).
-  if (mode != OpenMode::kRead && IsReadOnly(name)) {
+  if (mode != OpenMode::kRead && mode != OpenMode::kCreate && IsReadOnly(name)) {
     error = kAccessDenied;
     return nullptr;
   }
@@ -133,10 +151,38 @@ HostFile* Open(const std::string& path, OpenMode mode, int& error) {
       return Opened(CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr),
                     error);
-    case OpenMode::kWrite:
-      return Opened(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
-                    error);
+    case OpenMode::kWrite: {
+      // The link itself is opened, never what it names, and nothing is
+      // emptied before it is known to be a disk file of one name.
+      HANDLE handle =
+          CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (handle == INVALID_HANDLE_VALUE) return Opened(handle, error);
+      reason = NotOwnFile(handle);
+      if (!reason.empty()) {
+        CloseHandle(handle);
+        error = kAccessDenied;
+        return nullptr;
+      }
+      if (!SetEndOfFile(handle)) {
+        error = LastError();
+        CloseHandle(handle);
+        return nullptr;
+      }
+      return Opened(handle, error);
+    }
+    case OpenMode::kCreate: {
+      HostFile* file =
+          Opened(CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                 error);
+      const DWORD why = GetLastError();
+      if (file == nullptr && (why == ERROR_FILE_EXISTS || why == ERROR_ALREADY_EXISTS)) {
+        reason = "exists";
+        error = kAccessDenied;
+      }
+      return file;
+    }
     case OpenMode::kAppend:
       // FILE_APPEND_DATA alone: every write lands at the end of the file.
       return Opened(CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
@@ -154,9 +200,12 @@ HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
       (like.mode & 0222u) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
   // FILE_SHARE_DELETE lets the Ctrl-C handler delete the temporary while it
   // is still open here; the name goes when the process ends and closes it.
-  HostFile* file = Opened(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                      CREATE_NEW, attributes, nullptr),
-                          error);
+  // No read or write is shared: that is the writer's lock, which a sweep of
+  // leftovers (asking for the file to itself) cannot take while it is open.
+  HostFile* file =
+      Opened(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                         attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+             error);
   reason = file != nullptr ? std::string() : "Windows error " + std::to_string(GetLastError());
   return file;
 }
@@ -229,6 +278,14 @@ int StatusOf(const std::string& path, FileStatus& status) {
     return IsMissing(error) || error == ERROR_INVALID_NAME ? 0 : ErrorCodeFromWindowsError(error);
   }
   status = FileStatus{KindOfAttributes(attributes), ModeOfAttributes(attributes)};
+  // The names of the file (its hard links), where it can be opened to ask.
+  HANDLE handle = CreateFileW(Wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(handle, &info)) status.links = info.nNumberOfLinks;
+    CloseHandle(handle);
+  }
   return 0;
 }
 
@@ -267,19 +324,22 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.nFileIndexLow == second.nFileIndexLow;
 }
 
-std::string ResolveLinks(const std::string& path) {
+int FollowLinks(const std::string& path, std::string& target) {
+  target = path;
   const std::wstring name = Wide(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-    return path;
+    return 0;
   HANDLE handle = CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return path;
+  // A link to nothing (or to what cannot be opened) cannot be followed.
+  if (handle == INVALID_HANDLE_VALUE)
+    return IsMissing(GetLastError()) ? kFileNotFound : LastError();
   std::wstring final(32768, L'\0');
   const DWORD n = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
                                             FILE_NAME_NORMALIZED);
   CloseHandle(handle);
-  if (n == 0 || n >= final.size()) return path;
+  if (n == 0 || n >= final.size()) return kPathNotFound;
   final.resize(n);
   // "\\?\C:\..." names the same file as "C:\..."; "\\?\UNC\server\..." as
   // "\\server\...".
@@ -287,7 +347,8 @@ std::string ResolveLinks(const std::string& path) {
     final = L"\\\\" + final.substr(8);
   else if (final.rfind(L"\\\\?\\", 0) == 0)
     final = final.substr(4);
-  return Narrow(final);
+  target = Narrow(final);
+  return 0;
 }
 
 unsigned NewFileMode() {
@@ -331,16 +392,6 @@ long ProcessId() {
   return static_cast<long>(GetCurrentProcessId());
 }
 
-bool ProcessRunning(long processId) {
-  HANDLE process =
-      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
-  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
-  DWORD code = 0;
-  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-  CloseHandle(process);
-  return running;
-}
-
 std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found{};
@@ -361,7 +412,38 @@ struct LiveTemporary {
   std::wstring path;
 };
 LiveTemporary gLiveTemporaries[kLiveTemporaries];
+
+bool IsLive(const std::wstring& path) {
+  for (const LiveTemporary& slot : gLiveTemporaries) {
+    if (slot.used && slot.path == path) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool RemoveAbandoned(const std::string& path) {
+  const std::wstring name = Wide(path);
+  if (IsLive(name)) return false;
+  // Asked for to itself: a writer's open handle (it shares no reading or
+  // writing) makes this fail, so a live temporary is never touched. The
+  // link itself is opened, never what it names.
+  HANDLE handle = CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool removed = false;
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+      (info.dwFileAttributes &
+       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    removed = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                         sizeof disposition) != 0;
+  }
+  CloseHandle(handle);
+  return removed;
+}
 
 void NoteTemporary(const std::string& path) {
   for (LiveTemporary& slot : gLiveTemporaries) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "base/runtime_error.hpp"
 #include "platform/terminal/win32_error_codes.hpp"
@@ -39,6 +40,13 @@ WindowsPrinter::WindowsPrinter(const ProgramFolder& folder) : name_("LPT1") {
     device = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (device == INVALID_HANDLE_VALUE) Fail("open printer", name_);
+    // A file of several names is another file's: the copy never lands in it.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(device, &info) && info.nNumberOfLinks > 1) {
+      CloseHandle(device);
+      throw RuntimeError(kAccessDenied, "open printer " + name_ + " (a file of " +
+                                            std::to_string(info.nNumberOfLinks) + " names)");
+    }
   }
   handle_ = device;
 }
