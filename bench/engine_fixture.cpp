@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench_data.hpp"
+#include "support/largest_model.hpp"
 
 namespace regstep::bench {
 
@@ -13,12 +13,12 @@ void SinkTerminal::show(const Screen&) {}
 EngineFixture::EngineFixture() {
   std::string pattern = (std::filesystem::temp_directory_path() / "regstep-bench-XXXXXX").string();
   folder = mkdtemp(pattern.data());
-  WriteLargestData(folder);
+  test::WriteLargestData(folder);
   files.observationFileName = folder + "/spare.dat";
   files.transformedFileName = folder + "/loads.dat";
   files.observationFile.setName(files.observationFileName);
   files.transformedFile.setName(files.transformedFileName);
-  cards = LargestModel();
+  cards = test::LargestModel();
   options.printerCopy = 1;
   options.deleteZeroSets = 2;
   options.residualTable = 1;

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_data.hpp"
 #include "limits.hpp"
+#include "support/largest_model.hpp"
 #include "timing.hpp"
 
 namespace fs = std::filesystem;
@@ -117,13 +117,13 @@ fs::path PrepareFolder(const fs::path& root, const std::string& name, int record
   fs::copy_file(fs::path(REGSTEP_DEMO_DIR) / "korval.cfg", folder / "korval.cfg");
   WriteFile(folder / "loads.dat", "");
   if (records > 0) {
-    regstep::bench::WriteLargestData(folder.string(), records);
-    WriteFile(folder / "model.dat", regstep::bench::LargestModelFile());
+    regstep::test::WriteLargestData(folder.string(), records);
+    WriteFile(folder / "model.dat", regstep::test::LargestModelFile());
     WriteFile(folder / "keys.txt", !keys.empty()                           ? keys
                                    : records > regstep::kMaxRegressionVars ? kSessionKeys
                                                                            : kShortSessionKeys);
   } else {
-    regstep::bench::WriteLargestData(folder.string(), 1);
+    regstep::test::WriteLargestData(folder.string(), 1);
     WriteFile(folder / "model.dat", "   0\r\n");
     WriteFile(folder / "keys.txt", kQuitKeys);
   }
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   const fs::path root = mkdtemp(pattern.data());
 
   const std::string many = ManyRunKeys();
-  const int all = regstep::bench::kRecords;
+  const int all = regstep::test::kLargestModelRecords;
   std::vector<Series> series = {
       {"start-up, End of Job at once", 0, kMainMenu, false, "", {}, {}, {}, 0},
       {"10 records (degrees of freedom)", 10, kDegreesOfFreedom, false, "", {}, {}, {}, 0},
@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
     limits.push_back(regstep::bench::SecondsOf([&] {
       for (int run = 0; run < 2; ++run) {
         sink = sink + regstep::bench::LimitPass(buffers, spare, 50, 40, limitLoads);
-        sink = sink + regstep::bench::LimitTable(buffers, loads, regstep::bench::kRecords, 40);
+        sink = sink +
+               regstep::bench::LimitTable(buffers, loads, regstep::test::kLargestModelRecords, 40);
       }
     }));
   }

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "bench_data.hpp"
 #include "engine/residual_table.hpp"
 #include "engine_fixture.hpp"
 #include "limits.hpp"
+#include "support/largest_model.hpp"
 #include "timing.hpp"
 
 namespace regstep::bench {
@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   };
   auto table = [&]() {
     f.cards.residualFlag = 1;
-    RunResidualTable(
-        ResidualTableContext{f.cards, f.options, f.files, f.console, f.model, kRecords, 1, final});
+    RunResidualTable(ResidualTableContext{f.cards, f.options, f.files, f.console, f.model,
+                                          test::kLargestModelRecords, 1, final});
     f.console.show();
     return f.model.X(1);
   };
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   stages.push_back({"(c) table of residuals",
                     1.5,
                     table,
-                    [&] { return LimitTable(buffers, loads, kRecords, nv); },
+                    [&] { return LimitTable(buffers, loads, test::kLargestModelRecords, nv); },
                     "",
                     "",
                     {},
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("largest model: %d records of %d values, NV %d; medians of %d interleaved rounds\n",
-              kRecords, values, nv, rounds);
+              test::kLargestModelRecords, values, nv, rounds);
   std::printf("%-30s %10s %10s %7s %7s\n", "stage", "program", "limit", "ratio", "target");
   bool met = true;
   for (const Stage& s : stages) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/message_width.hpp"
 #include "base/refusal.hpp"
 #include "base/runtime_error.hpp"
 #include "data/delimited_import.hpp"
@@ -23,7 +24,6 @@ namespace {
 // A delimited file of 1000 rows of 50 values is a few megabytes; a larger
 // file is not read into memory to be refused there.
 constexpr std::size_t kMaxSourceBytes = std::size_t{64} << 20;
-constexpr std::size_t kLineWidth = 79;
 
 // The whole text of a file; false when it is larger than kMaxSourceBytes.
 bool ReadWholeFile(const ProgramFolder& folder, const std::string& name, std::string& text) {
@@ -63,7 +63,7 @@ std::string RowList(const std::string& lead, const std::vector<long>& rows) {
   std::string line = lead;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string next = (i == 0 ? " " : ", ") + std::to_string(rows[i]);
-    if (line.size() + next.size() + 5 > kLineWidth && i + 1 < rows.size()) return line + ", ...";
+    if (line.size() + next.size() + 5 > kMessageWidth && i + 1 < rows.size()) return line + ", ...";
     line += next;
   }
   return line;

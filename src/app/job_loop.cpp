@@ -20,7 +20,6 @@ bool DataPass(ProgramState& state, Console& console, ResultsRecorder* results) {
     // Read at every pass: a names file written or changed between runs is
     // the one the next run's results use.
     results->useValueNames(ReadValueNames(state.files.folder, state.files.observationFileName));
-    results->passStarting();
   }
   return RunDataPass(DataPassContext{state.cards, state.options, state.files, console, state.input,
                                      state.model, state.accumulators, results});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "base/message_width.hpp"
 #include "data/observation_file.hpp"
 #include "model/control_cards.hpp"
 #include "numbers/number_text.hpp"
@@ -13,8 +14,8 @@
 namespace regstep {
 namespace {
 
-// Room for a refusal: "regstep: " goes before it on a line of 79 columns.
-constexpr std::size_t kRefusalRoom = 70;
+// Room for a refusal: "regstep: " goes before it.
+constexpr std::size_t kRefusalRoom = kMessageWidth - 9;
 constexpr std::size_t kShownCell = 20;
 
 struct Cell {
@@ -40,13 +41,18 @@ std::string_view Trimmed(std::string_view text) {
 // comma (a semicolon file writes its decimal commas unquoted, so commas
 // there are no sign of the delimiter).
 char FindDelimiter(std::string_view text) {
-  bool quoted = false, tab = false, semicolon = false;
+  bool quoted = false, tab = false, semicolon = false, other = false;
   for (const char ch : text) {
     if (ch == '"') quoted = !quoted;
     if (quoted) continue;
-    if (ch == '\r' || ch == '\n') break;
+    // Blank lines before the first row are passed over, as the rows are.
+    if (ch == '\r' || ch == '\n') {
+      if (tab || semicolon || other) break;
+      continue;
+    }
     tab = tab || ch == '\t';
     semicolon = semicolon || ch == ';';
+    other = other || ch != ' ';
   }
   return tab ? '\t' : semicolon ? ';' : ',';
 }

@@ -159,6 +159,7 @@ struct Pass {
 }  // namespace
 
 bool RunDataPass(DataPassContext context) {
+  if (context.observer) context.observer->passStarted();
   Pass pass{context};
   context.files.observationFile.openRead();
   context.files.transformedFile.openWrite();

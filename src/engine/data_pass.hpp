@@ -21,7 +21,7 @@ struct DataPassContext {
   InputRecord& input;
   ModelRecord& model;
   Accumulators& accumulators;
-  RunObserver* observer = nullptr;  // told every observation kept
+  RunObserver* observer = nullptr;  // told the pass begins, and every observation kept
 };
 
 // True when the regression can follow; false after a value outside an

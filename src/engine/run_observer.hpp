@@ -25,6 +25,9 @@ struct FinalEquation {
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
+  // A data pass begins: what the report writes from here on belongs to the
+  // run that may follow it (a pass that fails is followed by none).
+  virtual void passStarted() = 0;
   // The data pass kept an observation: its record number in the observation
   // file (counting every record read, the dropped ones too) and X_1..X_NV
   // (nv of them) as they enter the sums, in full precision. Before

@@ -76,6 +76,26 @@ Stepwise::Stepwise(SummaryStatistics& summary, WorkingMatrix& A, double fin, dou
   seen_[seenCount_++] = 0;  // the empty regression of step 0
 }
 
+const char* StepOutcomeText(StepOutcome outcome) {
+  switch (outcome) {
+    case StepOutcome::kDeleted:
+      return "deleted";
+    case StepOutcome::kEntered:
+      return "entered";
+    case StepOutcome::kEnded:
+      return "normal end";
+    case StepOutcome::kPerfectFit:
+      return "perfect fit";
+    case StepOutcome::kWouldRepeat:
+      return "set would recur";
+    case StepOutcome::kSetLimit:
+      return "set limit";
+    case StepOutcome::kDegreesOfFreedom:
+      return "degrees of freedom";
+  }
+  return "normal end";
+}
+
 const StepRecord& Stepwise::step() {
   StepRecord& record = record_;
   record = StepRecord{};

@@ -118,6 +118,11 @@ struct StepRecord {
   bool deletion = false;  // kWouldRepeat: the sweep would have deleted `variable`
 };
 
+// How the results files name an outcome: the end of the stepping as "normal
+// end" (kEnded), "perfect fit", "set would recur", "set limit" or "degrees
+// of freedom"; a step that goes on as "deleted" or "entered".
+const char* StepOutcomeText(StepOutcome outcome);
+
 // Ends the procedure normally (residual table and end question follow).
 inline bool EndsNormally(StepOutcome outcome) {
   return outcome != StepOutcome::kDeleted && outcome != StepOutcome::kEntered &&

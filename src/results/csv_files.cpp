@@ -2,8 +2,10 @@
 #include "results/csv_files.hpp"
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/fit_measures.hpp"
+#include "numbers/decimal_text.hpp"
 #include "results/results_text.hpp"
 
 namespace regstep {
@@ -28,6 +30,26 @@ std::string VariableList(const StepStatistics& st) {
     list += std::to_string(st.inRegression[j].variable);
   }
   return "\"" + list + "\"";
+}
+
+// The name column of a variable, there only when a names file is beside
+// the job's data file (without one the files stay as they were).
+void AppendName(Fields& fields, const RunResults& run, int variable) {
+  if (run.names.empty()) return;
+  fields.push_back(variable == 0 ? "" : CsvText(UnicodeText(VariableLabel(run.names, variable))));
+}
+
+// "GNP + Unemployed + Year" for "2 3 6", the variables of a set by name.
+std::string NamesOfSet(const RunResults& run, const std::string& variables) {
+  std::istringstream list(variables);
+  std::string names;
+  for (int k = 0; list >> k;) names += (names.empty() ? "" : " + ") + VariableLabel(run.names, k);
+  return CsvText(UnicodeText(names));
+}
+
+std::string HeaderWithName(Fields header, const RunResults& run) {
+  if (!run.names.empty()) header.emplace_back("name");
+  return CsvRow(header);
 }
 
 }  // namespace
@@ -117,7 +139,7 @@ std::string StepsCsv(const RunResults& run) {
                "",
                "",
                known ? NumberText(last.constantTerm) : "",
-               EndReasonText(run.end),
+               StepOutcomeText(run.end),
                "",
                "",
                "",
@@ -133,8 +155,9 @@ std::string StepsCsv(const RunResults& run) {
 
 std::string CoefficientsCsv(const RunResults& run) {
   std::string text =
-      CsvRow({"run", "title", "step", "variable", "coefficient", "std_error", "t_value", "beta",
-              "term", "p_value", "ci_low_95", "ci_high_95", "tolerance", "vif"});
+      HeaderWithName({"run", "title", "step", "variable", "coefficient", "std_error", "t_value",
+                      "beta", "term", "p_value", "ci_low_95", "ci_high_95", "tolerance", "vif"},
+                     run);
   for (size_t i = 0; i < run.steps.size(); ++i) {
     const StepRecord& record = run.steps[i];
     const StepStatistics& st = record.statistics;
@@ -153,6 +176,7 @@ std::string CoefficientsCsv(const RunResults& run) {
                       NumberText(se > 0 ? c / se : std::nan("")), "", "constant"});
     interval(c, se, constant);
     Append(constant, {"", ""});
+    AppendName(constant, run, 0);
     text += CsvRow(constant);
     for (int j = 0; j < st.p; ++j) {
       const CoefficientRow& r = st.inRegression[j];
@@ -164,6 +188,7 @@ std::string CoefficientsCsv(const RunResults& run) {
       interval(r.coefficient, r.standardError, row);
       const double tolerance = f.tolerance[static_cast<size_t>(j)];
       Append(row, {NumberText(tolerance), NumberText(1 / tolerance)});
+      AppendName(row, run, r.variable);
       text += CsvRow(row);
     }
   }
@@ -171,14 +196,15 @@ std::string CoefficientsCsv(const RunResults& run) {
 }
 
 std::string CandidatesCsv(const RunResults& run) {
-  std::string text = CsvRow(
-      {"run", "title", "step", "variable", "f_to_enter", "p_value", "partial_r", "tolerance"});
+  std::string text = HeaderWithName(
+      {"run", "title", "step", "variable", "f_to_enter", "p_value", "partial_r", "tolerance"}, run);
   for (size_t i = 0; i < run.steps.size(); ++i) {
     for (const CandidateRecord& c : run.figures[i].candidates) {
       Fields row = RunFields(run);
       Append(row, {std::to_string(run.steps[i].stepNumber), std::to_string(c.variable),
                    NumberText(c.fToEnter), NumberText(c.pValue), NumberText(c.partialR),
                    NumberText(c.tolerance)});
+      AppendName(row, run, c.variable);
       text += CsvRow(row);
     }
   }
@@ -186,9 +212,13 @@ std::string CandidatesCsv(const RunResults& run) {
 }
 
 std::string SubsetsCsv(const RunResults& run) {
-  std::string text =
-      CsvRow({"run", "title", "size", "variables", "r_squared", "adjusted_r_squared", "mallows_cp",
-              "aic", "bic", "proven", "stepwise_variables", "stepwise_r_squared"});
+  Fields header = {
+      "run",        "title", "size", "variables", "r_squared",          "adjusted_r_squared",
+      "mallows_cp", "aic",   "bic",  "proven",    "stepwise_variables", "stepwise_r_squared"};
+  // With names: the two sets by name, as the name columns of the other files
+  // end their rows.
+  if (!run.names.empty()) Append(header, {"name", "stepwise_name"});
+  std::string text = CsvRow(header);
   for (const SubsetRow& s : run.subsets) {
     Fields row = RunFields(run);
     auto number = [&](double value) { return s.found ? NumberText(value) : std::string(); };
@@ -196,6 +226,8 @@ std::string SubsetsCsv(const RunResults& run) {
            {std::to_string(s.size), s.variables, number(s.rSquared), number(s.adjustedRSquared),
             number(s.mallowsCp), number(s.aic), number(s.bic), s.proven ? "true" : "false",
             s.stepwiseVariables, s.stepwise ? NumberText(s.stepwiseRSquared) : ""});
+    if (!run.names.empty())
+      Append(row, {NamesOfSet(run, s.variables), NamesOfSet(run, s.stepwiseVariables)});
     text += CsvRow(row);
   }
   return text;
@@ -203,7 +235,9 @@ std::string SubsetsCsv(const RunResults& run) {
 
 std::string ResidualsCsv(const RunResults& run) {
   Fields header = {"run", "title", "observation", "actual", "estimate", "residual"};
-  for (int i = 1; i < run.nv; ++i) header.push_back("X" + std::to_string(i));
+  // The independent variables' columns by their names when they have them.
+  for (int i = 1; i < run.nv; ++i)
+    header.push_back(CsvText(UnicodeText(VariableLabel(run.names, i))));
   Append(header, {"leverage", "studentized_residual", "cooks_distance", "record", "rstudent",
                   "dffits", "press_residual"});
   std::string text = CsvRow(header);

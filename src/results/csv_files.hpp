@@ -14,6 +14,11 @@
 //   run-NNN-subsets.csv       one row per size: the best subset of that size
 //                             with its criteria, whether it is proven best,
 //                             and the stepping's last model of that size
+//
+// With a names file beside the job's data file, the coefficients and the
+// candidates end with a name column, the subsets with the names of both
+// sets, and the residuals' columns of the independent variables are headed
+// by their names (X1, X2, ... without).
 #pragma once
 
 #include <string>

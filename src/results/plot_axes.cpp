@@ -7,36 +7,12 @@
 #include <string>
 
 #include "engine/fit_measures.hpp"
+#include "numbers/decimal_text.hpp"
 #include "results/results_text.hpp"
 #include "results/text_width.hpp"
 
 namespace regstep {
 namespace {
-
-// floor(log10(|x|)) for x != 0, with a margin for values a rounding step
-// below a power of ten (0.99999999999 is taken as 1).
-int DecimalExponent(double x) {
-  return static_cast<int>(std::floor(std::log10(std::fabs(x)) + 1e-9));
-}
-
-// 10^exponent correctly rounded (from_chars reads "1e-6" exactly as the
-// literal; pow need not, and on some hosts does not).
-double PowerOfTen(int exponent) {
-  const std::string text = "1e" + std::to_string(exponent);
-  double value = 1;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
-// Fixed-point text of value with the given decimals; "-0.0" becomes "0.0".
-std::string Fixed(double value, int decimals) {
-  char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                    std::max(0, decimals));
-  std::string text(buffer, result.ptr);
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
-}
 
 // The offset and power that keep the labels of lo..hi (ticks `step` apart)
 // within kMaxLabelDigits significant digits.
@@ -125,7 +101,7 @@ std::string TickLabel(double value, const Axis& axis) {
   // The digit of the step is the last one shown, so that neighbouring
   // ticks never read the same (R squared between 0.9999996 and 1 has 7
   // decimals).
-  return Fixed(relative / scale, axis.power - DecimalExponent(axis.step));
+  return FixedText(relative / scale, axis.power - DecimalExponent(axis.step));
 }
 
 std::string AxisNote(const Axis& axis) {

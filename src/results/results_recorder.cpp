@@ -91,7 +91,7 @@ void ResultsRecorder::attach(Console& console) {
   console.setReportTap(this);
 }
 
-void ResultsRecorder::passStarting() {
+void ResultsRecorder::passStarted() {
   lines_.clear();
   data_.clear(0);
 }
@@ -137,7 +137,7 @@ void ResultsRecorder::stepReported(const StepRecord& record) {
 }
 
 void ResultsRecorder::steppingEnded(const StepRecord& record) {
-  run_.end = EndReasonOf(record.outcome);
+  run_.end = record.outcome;
   run_.endStep = record.stepNumber;
   run_.endVariable = record.outcome == StepOutcome::kWouldRepeat ? record.variable : 0;
   run_.finalKnown = EndsNormally(record.outcome);

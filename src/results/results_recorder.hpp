@@ -41,14 +41,14 @@ class ResultsRecorder : public RunObserver, public ReportTap {
 
   // Listens to the console's report lines; failures are shown on it.
   void attach(Console& console);
-  // A data pass starts: the lines of a pass that did not reach the
-  // regression are dropped.
-  void passStarting();
   // The names of the input positions, from the names file beside the job's
   // data file (none: the results name no variable); the model variables of
   // the runs that follow are named from them.
   void useValueNames(std::vector<std::string> positionNames);
 
+  // A data pass starts: the lines of a pass that did not reach the
+  // regression are dropped.
+  void passStarted() override;
   void observationKept(int record, const ModelRecord& model, int nv) override;
   void runStarted(const ControlCards& cards, int n) override;
   void correlationsFormed(const SummaryStatistics& summary, const WorkingMatrix& A) override;

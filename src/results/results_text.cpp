@@ -8,15 +8,6 @@
 
 namespace regstep {
 
-std::string NumberText(double value) {
-  if (!std::isfinite(value)) return {};
-  if (value == 0) return "0";
-  // Shortest round trip: 17 significant digits and an exponent fit in 32.
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 namespace {
 
 // The length of the UTF-8 sequence at text[i], or 0 when none is there
@@ -142,37 +133,6 @@ std::string MarkupText(std::string_view text) {
     }
   }
   return out;
-}
-
-namespace {
-
-// to_chars's text with its exponent shortened: "1e+08" as "1e8",
-// "1.2e-07" as "1.2e-7".
-std::string ShortExponent(const char* begin, const char* end) {
-  std::string text(begin, end);
-  const size_t e = text.find('e');
-  if (e == std::string::npos) return text;
-  std::string exponent = text.substr(e + 1);
-  const bool negative = exponent[0] == '-';
-  exponent.erase(0, exponent.find_first_not_of("+-0"));
-  return text.substr(0, e + 1) + (negative ? "-" : "") + exponent;
-}
-
-}  // namespace
-
-std::string ShortNumber(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ShortExponent(buffer, result.ptr);
-}
-
-std::string TableNumber(double value) {
-  if (!std::isfinite(value)) return {};
-  if (value == 0) return "0";
-  char buffer[32];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-  return ShortExponent(buffer, result.ptr);
 }
 
 std::string VariableLabel(int variable) {

@@ -1,5 +1,6 @@
-// The text forms of the results files: numbers in full precision, fields of
-// comma-separated values, and text made safe for CSV, XML and HTML.
+// The text forms of the results files: fields of comma-separated values,
+// and text made safe for CSV, XML and HTML (their numbers are
+// numbers/decimal_text.hpp's).
 #pragma once
 
 #include <string>
@@ -7,12 +8,6 @@
 #include <vector>
 
 namespace regstep {
-
-// The shortest text that reads back to the same double, '.' as the decimal
-// point whatever the locale ("0.1", "1e-07", "-2.5"). A value that is not a
-// finite number gives the empty text: a spreadsheet, R and pandas read an
-// empty field as missing. A zero is "0", never "-0".
-std::string NumberText(double value);
 
 // Text of the program (a title, a report line) for the results files, which
 // are UTF-8: a control character or DEL as "?", as the screen shows it;
@@ -34,15 +29,6 @@ std::string CsvRow(const std::vector<std::string>& fields);
 
 // &, <, >, " and ' written as character references, for XML and HTML.
 std::string MarkupText(std::string_view text);
-
-// The shortest text that reads back to the same double, with a short
-// exponent: "1e8", "-2.5e-7", "1234500" (an axis's offset).
-std::string ShortNumber(double value);
-
-// A figure as the page's tables show it: 6 significant digits, an
-// exponent when it is below 1e-4 or from 1e6 in size ("0.983552",
-// "-3.48226e6", "1.2e-7"); the empty text when it is not finite.
-std::string TableNumber(double value);
 
 // How the pictures and the page name model variable j: "X3".
 std::string VariableLabel(int variable);

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/fit_measures.hpp"
+#include "numbers/decimal_text.hpp"
 #include "results/lowess.hpp"
 #include "results/plot_axes.hpp"
 #include "results/results_text.hpp"
@@ -623,7 +624,7 @@ std::string RunPicture(const RunResults& run) {
   Title(c, title);
   c.text(kPictureWidth / 2.0, 38, Anchor::kMiddle,
          "run " + std::to_string(run.number) + ", n = " + std::to_string(run.n) + ", " +
-             EndReasonText(run.end));
+             StepOutcomeText(run.end));
   FittedPlot(c, run);
   QqPlot(c, run);
   ScaleLocationPlot(c, run);

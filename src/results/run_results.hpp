@@ -10,20 +10,6 @@
 
 namespace regstep {
 
-// Why the stepping ended, as the steps file names it.
-enum class EndReason {
-  kNormalEnd,         // no candidate passed the entry test
-  kDegreesOfFreedom,  // n - p - 2 reached 0: the run ended in error
-  kPerfectFit,        // the variables explain all the variation
-  kWouldRecur,        // the next sweep would bring back an earlier set
-  kSetLimit,          // the bound on the sets one run may visit
-};
-
-// "normal end", "degrees of freedom", "perfect fit", "set would recur",
-// "set limit".
-const char* EndReasonText(EndReason reason);
-EndReason EndReasonOf(StepOutcome outcome);
-
 // One row of the residuals file: the observation as fitted (full
 // precision) and its diagnostics under the final equation, with p
 // variables, SE^2 = RSS / (n - p - 1) and h the leverage:
@@ -99,15 +85,15 @@ struct SubsetRow {
 };
 
 struct RunResults {
-  int number = 0;                    // 1 for run-001
-  std::string title;                 // the model's title
-  int n = 0;                         // observations of the run
-  int nv = 0;                        // NV
-  std::vector<StepRecord> steps;     // the reported steps, in order
-  std::vector<StepFigures> figures;  // of each reported step
-  EndReason end = EndReason::kNormalEnd;
-  int endStep = 0;      // the step at which the stepping ended
-  int endVariable = 0;  // of kWouldRecur: the variable of that sweep
+  int number = 0;                         // 1 for run-001
+  std::string title;                      // the model's title
+  int n = 0;                              // observations of the run
+  int nv = 0;                             // NV
+  std::vector<StepRecord> steps;          // the reported steps, in order
+  std::vector<StepFigures> figures;       // of each reported step
+  StepOutcome end = StepOutcome::kEnded;  // why the stepping ended (StepOutcomeText)
+  int endStep = 0;                        // the step at which the stepping ended
+  int endVariable = 0;                    // of kWouldRepeat: the variable of that sweep
   // The final equation (its variables, coefficients, ConstantTerm and
   // StandardError) when the stepping ended normally.
   bool finalKnown = false;

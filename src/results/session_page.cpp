@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/fit_measures.hpp"
+#include "numbers/decimal_text.hpp"
 #include "results/results_text.hpp"
 #include "results/step_figures.hpp"
 
@@ -192,7 +193,7 @@ PageRun PageRunOf(const RunResults& run) {
   page.number = run.number;
   page.title = run.title;
   page.n = run.n;
-  page.endReason = EndReasonText(run.end);
+  page.endReason = StepOutcomeText(run.end);
   page.residuals = run.residualTable;
   page.finalKnown = run.finalKnown;
   page.reportLines = run.reportLines;

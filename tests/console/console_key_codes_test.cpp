@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
-#include "support/session.hpp"
+#include "support/console_rig.hpp"
 
 namespace regstep::test {
 namespace {
@@ -14,11 +14,8 @@ TEST(MenuChoice, KeyCodesAbove127CountUpwards) {
     int choice;
   } cases[] = {{'1', 1}, {'/', -1}, {0x80, 0x80 - '0'}, {0xC3, 0xC3 - '0'}, {0xFF, 0xFF - '0'}};
   for (const auto& c : cases) {
-    Screen screen;
-    ScriptedTerminal terminal(std::string(1, static_cast<char>(c.key)));
-    MemoryPrinter printer;
-    Console console(screen, terminal, printer);
-    EXPECT_EQ(console.menuChoice(), c.choice) << "key " << int{c.key};
+    ConsoleRig rig(std::string(1, static_cast<char>(c.key)));
+    EXPECT_EQ(rig.console.menuChoice(), c.choice) << "key " << int{c.key};
   }
 }
 

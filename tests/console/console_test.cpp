@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/runtime_error.hpp"
-#include "support/session.hpp"
+#include "support/console_rig.hpp"
 
 namespace regstep {
 namespace {
@@ -19,12 +19,8 @@ using test::MemoryPrinter;
 using test::ScriptedTerminal;
 
 // A console over a fresh screen, keys from a script.
-struct Rig {
-  explicit Rig(std::string keys) : terminal(std::move(keys)) {}
-  Screen screen;
-  ScriptedTerminal terminal;
-  MemoryPrinter printer;
-  Console console{screen, terminal, printer};
+struct Rig : test::ConsoleRig {
+  using ConsoleRig::ConsoleRig;
   // Everything written: what the terminal took at each show, then the rest.
   std::string text() const { return terminal.transcript() + screen.transcript(); }
 };

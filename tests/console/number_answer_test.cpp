@@ -10,22 +10,15 @@
 
 #include "base/runtime_error.hpp"
 #include "console/console.hpp"
-#include "support/session.hpp"
+#include "support/console_rig.hpp"
 
 namespace regstep {
 namespace {
 
-using test::MemoryPrinter;
-using test::ScriptedTerminal;
-
-struct Rig {
-  Rig(std::string keys, bool fromPerson) : terminal(std::move(keys)) {
+struct Rig : test::ConsoleRig {
+  Rig(std::string keys, bool fromPerson) : ConsoleRig(std::move(keys)) {
     console.setKeysFromPerson(fromPerson);
   }
-  Screen screen;
-  ScriptedTerminal terminal;
-  MemoryPrinter printer;
-  Console console{screen, terminal, printer};
   std::vector<std::string> rows(int count) const {
     std::vector<std::string> shown;
     for (int r = 1; r <= count; ++r) shown.push_back(screen.rowTextTrimmed(r));

@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "base/runtime_error.hpp"
-#include "console/console.hpp"
-#include "console/screen.hpp"
 #include "data/data_correction.hpp"
 #include "data/keyboard_entry.hpp"
 #include "job/job_files.hpp"
+#include "support/console_rig.hpp"
 #include "support/file_faults.hpp"
-#include "support/session.hpp"
 
 namespace regstep::test {
 
@@ -25,10 +23,10 @@ inline std::string Field(const std::string& text) {
   return text.size() >= 20 ? text : std::string(20 - text.size(), ' ') + text;
 }
 
-struct DataJobRig {
+struct DataJobRig : ConsoleRig {
   // spare.dat holds `spareDat`; work.fil is created empty and spare.dat is open
   // for reading, as at a job start.
-  DataJobRig(const std::string& spareDat, std::string keys) : terminal(std::move(keys)) {
+  DataJobRig(const std::string& spareDat, std::string keys) : ConsoleRig(std::move(keys)) {
     dir.write("spare.dat", spareDat);
     files.presetObservationFileName = dir.file("spare.dat");
     files.observationFileName = files.presetObservationFileName;
@@ -40,21 +38,7 @@ struct DataJobRig {
   }
 
   std::string spare() const { return dir.read("spare.dat"); }
-  // Everything written to the screen, echoes of typed lines included.
-  std::string transcript() {
-    console.show();
-    return terminal.transcript();
-  }
-  std::vector<std::string> rows() {
-    console.show();
-    return ScreenRows(terminal.lastScreen());
-  }
 
-  TempDir dir;
-  Screen screen;
-  ScriptedTerminal terminal;
-  MemoryPrinter printer;
-  Console console{screen, terminal, printer};
   JobFiles files;
 };
 

@@ -69,6 +69,7 @@ const TableCase kTables[] = {
     {"BlanksAroundCells", " a , b \n 1 ,\t2\n", {"a", "b"}, {{"1", "2"}}},
     {"EmptyNameIsNamedByPosition", "a,,c\n1,2,3\n", {"a", "X2", "c"}, {{"1", "2", "3"}}},
     {"CommaIsNoDecimalPointForCommas", "a,b\n1,5\n", {"a", "b"}, {{"1", "5"}}},
+    {"BlankLinesBeforeTheHeader", "\r\n\r\na;b\r\n1,5;2\r\n", {"a", "b"}, {{"1.5", "2"}}},
     {"OneColumn", "y\n-3\n0\n", {"y"}, {{"-3"}, {"0"}}},
 };
 

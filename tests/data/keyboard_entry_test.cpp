@@ -73,6 +73,16 @@ std::string OneToFiftyFixed() {
 const std::string kEnd3 = "-2.0E+00 0.0E+00 0.0E+00 0.0E+00";
 const std::string kEnd2 = "-2.0E+00 0.0E+00 0.0E+00";
 
+// A thousand records "1 2" typed, and as the file holds them.
+std::string ThousandTyped() {
+  return "2 1000\r" + Repeat("1 2\r", 1000);
+}
+std::vector<std::string> ThousandStored() {
+  std::vector<std::string> lines(1000, Field("1.0000") + Field("2.0000"));
+  lines.push_back(kEnd2);
+  return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryFile,
     ::testing::Values(EntryCase{"TwoRecordsOfThree",
@@ -119,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"FiftyValuesPerLine",
                                 "50 1\r" + OneToFifty() + "\r",
                                 {OneToFiftyFixed(), "-2.0E+00" + Repeat(" 0.0E+00", 50)},
-                                1}),
+                                1},
+                      // The most lines a run reads (1001 are refused).
+                      EntryCase{"OneThousandLines", ThousandTyped(), ThousandStored(), 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EntryScreen, PromptsAsWrittenWithTheTypedLines) {

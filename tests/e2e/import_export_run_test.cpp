@@ -1,6 +1,7 @@
 // The built program from a CSV of one's own to a run: --init, --import of a
-// pandas file, a piped session on it; a refused import is status 1, one
-// line, nothing written; --export gives the table back.
+// pandas file, a piped session on it whose results name the variables; a
+// refused import is status 1, one line, nothing written; --export gives the
+// table back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,16 +33,21 @@ TEST(ImportRun, FromInitAndACsvToARun) {
   EXPECT_EQ(dir.read("spare.names"), test::Crlf({"Heat", "Time", "Yield"}));
 
   // Data file job on spare.dat, no printing, zero sets kept, no residuals;
-  // multiple regression of position 3 on 1 and 2; End of Job.
-  const PipedRun run = RunPiped(dir.path(),
-                                "12ynnn"
-                                "2"
-                                "3\r"
-                                "3 1\r"
-                                "2\r"
-                                "2\r"
-                                "3\r");
+  // multiple regression of position 3 on 1 and 2; End of Job. The results
+  // name the variables of the header.
+  const std::string keys =
+      "12ynnn2"
+      "3\r"
+      "3 1\r"
+      "2\r"
+      "2\r"
+      "3\r";
+  const PipedRun run = RunPiped(dir.path(), keys, {"--results", "out"});
   EXPECT_EQ(run.status, 0) << run.out;
+  const std::string coefficients = dir.read("out/run-001-coefficients.csv");
+  EXPECT_NE(coefficients.find(",name\r\n"), std::string::npos) << coefficients;
+  EXPECT_NE(coefficients.find(",Heat\r\n"), std::string::npos) << coefficients;
+  EXPECT_NE(coefficients.find(",Time\r\n"), std::string::npos) << coefficients;
   EXPECT_NE(run.out.find("VAR( 1) =       3.46, VAR( 2) =       5.84, VAR( 3) =      17.46"),
             std::string::npos)
       << run.out;

@@ -2,6 +2,7 @@
 #include "e2e/process_rig.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -222,6 +223,14 @@ termios PtyRun::modeNow() const {
 bool SameMode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+void ExpectHandedBack(const PtyRun& run, const std::string& name) {
+  EXPECT_TRUE(SameMode(run.modeNow(), run.modeBefore())) << name << ": termios not restored";
+  EXPECT_TRUE(run.screen().cursorVisible()) << name;
+  EXPECT_TRUE(run.screen().autowrap()) << name;
+  EXPECT_TRUE(run.screen().defaultColours()) << name;
+  EXPECT_TRUE(run.screen().errors().empty()) << name << ": " << run.screen().errors().front();
 }
 
 bool TmuxRun::Available() {

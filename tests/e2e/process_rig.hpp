@@ -61,6 +61,11 @@ class PtyRun {
 
 bool SameMode(const termios& a, const termios& b);
 
+// The terminal as the program found it, however it ended: the termios of
+// before, the cursor shown, autowrap on, the default colours, and no
+// sequence the emulator could not read. `name` names the case.
+void ExpectHandedBack(const PtyRun& run, const std::string& name);
+
 // A tmux server of its own (a private socket), one session running regstep
 // (or the given command line).
 class TmuxRun {

@@ -13,14 +13,6 @@
 namespace regstep::e2e {
 namespace {
 
-void ExpectHandedBack(const PtyRun& run, const std::string& name) {
-  EXPECT_TRUE(SameMode(run.modeNow(), run.modeBefore())) << name << ": termios not restored";
-  EXPECT_TRUE(run.screen().cursorVisible()) << name;
-  EXPECT_TRUE(run.screen().autowrap()) << name;
-  EXPECT_TRUE(run.screen().defaultColours()) << name;
-  EXPECT_TRUE(run.screen().errors().empty()) << name << ": " << run.screen().errors().front();
-}
-
 TEST(PtySession, EndOfJobLeavesTheMenuOnScreenAndTheTerminalAsFound) {
   test::TempDir dir;
   test::PrepareFolder(dir);

@@ -43,12 +43,6 @@ bool StartTypingData(PtyRun& run, const test::TempDir& dir) {
   return run.waitForText("numbers per line") && TemporariesIn(dir).size() == 1;
 }
 
-void ExpectHandedBack(const PtyRun& run, const std::string& name) {
-  EXPECT_TRUE(SameMode(run.modeNow(), run.modeBefore())) << name << ": termios not restored";
-  EXPECT_TRUE(run.screen().cursorVisible()) << name;
-  EXPECT_TRUE(run.screen().defaultColours()) << name;
-}
-
 struct CaughtSignal {
   const char* name;
   int signalNumber;

@@ -9,17 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
-#include "console/screen.hpp"
-#include "support/session.hpp"
+#include "support/console_rig.hpp"
 
 namespace regstep {
 namespace {
 
 using test::Crlf;
 
-struct PassRig {
-  explicit PassRig(const std::string& spare) {
+struct PassRig : test::ConsoleRig {
+  explicit PassRig(const std::string& spare) : ConsoleRig(kFailureKey) {
     dir.write("spare.dat", spare);
     dir.write("loads.dat", "left from before\r\n");
     files.observationFileName = dir.file("spare.dat");
@@ -58,11 +56,6 @@ struct PassRig {
   static constexpr const char* kFailureKey = "x";
   std::string loads() const { return dir.read("loads.dat"); }
 
-  test::TempDir dir;
-  Screen screen;
-  test::ScriptedTerminal terminal{kFailureKey};
-  test::MemoryPrinter printer;
-  Console console{screen, terminal, printer};
   ControlCards cards;
   JobOptions options;
   JobFiles files;

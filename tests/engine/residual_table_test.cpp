@@ -9,7 +9,7 @@
 #include "engine/regression.hpp"
 #include "engine/report.hpp"
 #include "numbers/number_text.hpp"
-#include "support/session.hpp"
+#include "support/console_rig.hpp"
 
 namespace regstep {
 namespace {
@@ -18,8 +18,8 @@ using test::Crlf;
 
 // A console over scripted keys, a job's files in a temporary folder, and the
 // records a run reads.
-struct Bench {
-  explicit Bench(std::string keys = "3\r") : terminal(std::move(keys)) {
+struct Bench : test::ConsoleRig {
+  explicit Bench(std::string keys = "3\r") : ConsoleRig(std::move(keys)) {
     dir.write("loads.dat", "");
     files.transformedFileName = dir.file("loads.dat");
     files.transformedFile.setName(files.transformedFileName);
@@ -52,11 +52,6 @@ struct Bench {
     return terminal.transcript();
   }
 
-  test::TempDir dir;
-  Screen screen;
-  test::ScriptedTerminal terminal;
-  test::MemoryPrinter printer;
-  Console console{screen, terminal, printer};
   JobFiles files;
   ControlCards cards;
   JobOptions options;

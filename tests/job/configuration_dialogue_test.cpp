@@ -11,6 +11,7 @@
 
 #include "base/runtime_error.hpp"
 #include "numbers/number_text.hpp"
+#include "support/console_rig.hpp"
 #include "support/file_faults.hpp"
 #include "support/param_names.hpp"
 #include "support/session.hpp"
@@ -25,9 +26,9 @@ using test::ScriptedTerminal;
 using test::TempDir;
 
 // Runs the dialogue in a folder holding korval.cfg, with the keys given.
-struct DialogueRun {
+struct DialogueRun : test::ConsoleRig {
   DialogueRun(const std::string& configBytes, std::string keys, bool fromPerson = false)
-      : terminal(std::move(keys)) {
+      : ConsoleRig(std::move(keys)) {
     console.setKeysFromPerson(fromPerson);
     dir.write("korval.cfg", configBytes);
     // Values the file does not hold: the dialogue must start from the file.
@@ -37,16 +38,7 @@ struct DialogueRun {
     ConfigurationDialogue(configuration, console, ProgramFolder(dir.path()));
   }
   std::string file() const { return dir.read("korval.cfg"); }
-  std::string transcript() {
-    console.show();
-    return terminal.transcript();
-  }
 
-  TempDir dir;
-  Screen screen;
-  ScriptedTerminal terminal;
-  MemoryPrinter printer;
-  Console console{screen, terminal, printer};
   Configuration configuration;
 };
 
@@ -91,20 +83,16 @@ TEST(Dialogue, ColourScreenShowsTheCurrentValues) {
 }
 
 TEST(Dialogue, AMissingFileEndsWithCode2) {
-  TempDir dir;
-  Screen screen;
-  ScriptedTerminal terminal("\r\r\r");
-  MemoryPrinter printer;
-  Console console(screen, terminal, printer);
+  test::ConsoleRig rig("\r\r\r");
   Configuration configuration;
   int code = 0;
   try {
-    ConfigurationDialogue(configuration, console, ProgramFolder(dir.path()));
+    ConfigurationDialogue(configuration, rig.console, ProgramFolder(rig.dir.path()));
   } catch (const RuntimeError& error) {
     code = error.code();
   }
   EXPECT_EQ(code, kFileNotFound);
-  EXPECT_FALSE(dir.exists("korval.cfg"));
+  EXPECT_FALSE(rig.dir.exists("korval.cfg"));
 }
 
 // Every file operation of the dialogue made to fail in turn: korval.cfg is
@@ -113,27 +101,23 @@ TEST(Dialogue, AFailedFileOperationLeavesTheOldFileWhole) {
   const std::string saved = ConfigBytes("NEW\\", "C:\\W\\", 14, 1, 12, 0);
   bool sawFailure = false;
   for (long failAt = 1;; ++failAt) {
-    TempDir dir;
-    dir.write("korval.cfg", kColourFile);
-    Screen screen;
-    ScriptedTerminal terminal(" NEW\r\r");
-    MemoryPrinter printer;
-    Console console(screen, terminal, printer);
+    test::ConsoleRig rig(" NEW\r\r");
+    rig.dir.write("korval.cfg", kColourFile);
     Configuration configuration;
     bool failed = false;
     bool fired = false;
     {
       FileFaults faults(failAt, kDiskWriteError);
       try {
-        ConfigurationDialogue(configuration, console, ProgramFolder(dir.path()));
+        ConfigurationDialogue(configuration, rig.console, ProgramFolder(rig.dir.path()));
       } catch (const RuntimeError&) {
         failed = true;
       }
       fired = faults.fired();
     }
-    const std::string now = dir.read("korval.cfg");
+    const std::string now = rig.dir.read("korval.cfg");
     EXPECT_TRUE(now == kColourFile || (now == saved && !failed)) << "operation " << failAt;
-    EXPECT_EQ(dir.list(), std::vector<std::string>{"korval.cfg"}) << "operation " << failAt;
+    EXPECT_EQ(rig.dir.list(), std::vector<std::string>{"korval.cfg"}) << "operation " << failAt;
     sawFailure = sawFailure || failed;
     if (!fired) break;
   }

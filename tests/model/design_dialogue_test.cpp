@@ -9,6 +9,7 @@
 
 #include "model/dialogue_rig.hpp"
 #include "model/model_check.hpp"
+#include "support/transformation_entry.hpp"
 
 namespace regstep::test {
 namespace {
@@ -46,10 +47,6 @@ void RunDialogue(DialogueRig& rig) {
   EXPECT_EQ(0u, rig.terminal.keysLeft()) << "keys left over";
 }
 
-const Transformation kMove(int neu, int old) {
-  return Transformation{kOpMoveInput, static_cast<int16_t>(neu), static_cast<int16_t>(old), 0};
-}
-
 TEST(DesignDialogueTest, YOnXWithNoOwnEntries) {
   Answers a;
   a.title = "Y on X";
@@ -68,8 +65,8 @@ TEST(DesignDialogueTest, YOnXWithNoOwnEntries) {
   EXPECT_EQ(0, c.NCONS);
   EXPECT_DOUBLE_EQ(4.2, c.FIN);
   EXPECT_DOUBLE_EQ(4.0, c.FOUT);
-  EXPECT_EQ(kMove(1, 2), c.entry(1));
-  EXPECT_EQ(kMove(2, 1), c.entry(2));
+  EXPECT_EQ(test::Entry(kOpMoveInput, 1, 2), c.entry(1));
+  EXPECT_EQ(test::Entry(kOpMoveInput, 2, 1), c.entry(2));
   EXPECT_FALSE(rig.dir.exists("model.dat"));  // nothing stored, nothing made
 
   const Screen* table = rig.shownWhen(7, "Old variable #");
@@ -193,11 +190,11 @@ TEST(DesignDialogueTest, ProductModelWithConstantsIsStored) {
   const ControlCards& c = rig.cards;
   EXPECT_EQ(5, c.NTRAN);
   EXPECT_EQ(5, c.NV);
-  EXPECT_EQ(kMove(1, 1), c.entry(1));
-  EXPECT_EQ(kMove(2, 2), c.entry(2));
-  EXPECT_EQ(kMove(3, 3), c.entry(3));
+  EXPECT_EQ(test::Entry(kOpMoveInput, 1, 1), c.entry(1));
+  EXPECT_EQ(test::Entry(kOpMoveInput, 2, 2), c.entry(2));
+  EXPECT_EQ(test::Entry(kOpMoveInput, 3, 3), c.entry(3));
   EXPECT_EQ((Transformation{kOpMulVar, 4, 1, 2}), c.entry(4));
-  EXPECT_EQ(kMove(5, 4), c.entry(5));
+  EXPECT_EQ(test::Entry(kOpMoveInput, 5, 4), c.entry(5));
   EXPECT_EQ(2, c.NCONS);
   EXPECT_DOUBLE_EQ(2.5, c.K(1));
   EXPECT_DOUBLE_EQ(-100.0, c.K(2));
@@ -258,7 +255,7 @@ TEST(DesignDialogueTest, OperatorTexts) {
     RunDialogue(rig);
     EXPECT_EQ(c.code, rig.cards.entry(2).code);
     EXPECT_EQ((Transformation{static_cast<int16_t>(c.code), 5, 1, 1}), rig.cards.entry(2));
-    EXPECT_EQ(kMove(2, 2), rig.cards.entry(3));
+    EXPECT_EQ(test::Entry(kOpMoveInput, 2, 2), rig.cards.entry(3));
     EXPECT_EQ(3, rig.cards.NTRAN);
   }
 }
@@ -287,7 +284,7 @@ TEST(DesignDialogueTest, AnOperatorTextThatNamesNoOperatorIsAskedAgain) {
     DialogueRig rig(keys);
     RunDialogue(rig);
     EXPECT_EQ((Transformation{kOpLog, 5, 1, 0}), rig.cards.entry(2));
-    EXPECT_EQ(kMove(2, 2), rig.cards.entry(3));
+    EXPECT_EQ(test::Entry(kOpMoveInput, 2, 2), rig.cards.entry(3));
     const Screen* again = rig.shownWhen(7, "Old variable #");
     ASSERT_NE(nullptr, again);
     const Screen* refused = nullptr;
@@ -312,7 +309,7 @@ TEST(DesignDialogueTest, ThirtySixOwnEntriesFillTheListUpToEntry39) {
   EXPECT_EQ(40, rig.cards.NTRAN);
   EXPECT_EQ(4, rig.cards.NV);
   EXPECT_EQ((Transformation{kOpMoveVar, 14, 1, 0}), rig.cards.entry(39));
-  EXPECT_EQ(kMove(4, 4), rig.cards.entry(40));
+  EXPECT_EQ(test::Entry(kOpMoveInput, 4, 4), rig.cards.entry(40));
   EXPECT_EQ("Total number of independent variables in the model :  3",
             rig.screen.rowTextTrimmed(1));
 }
@@ -356,10 +353,10 @@ TEST(DesignDialogueTest, PositionsWithAGapAreAskedAgain) {
     a.positions.insert(a.positions.end(), {"4", "3", "2", "1"});
     DialogueRig rig(Keys(a));
     RunDialogue(rig);
-    EXPECT_EQ(kMove(1, 4), rig.cards.entry(1));
-    EXPECT_EQ(kMove(2, 3), rig.cards.entry(2));
-    EXPECT_EQ(kMove(3, 2), rig.cards.entry(3));
-    EXPECT_EQ(kMove(4, 1), rig.cards.entry(4));
+    EXPECT_EQ(test::Entry(kOpMoveInput, 1, 4), rig.cards.entry(1));
+    EXPECT_EQ(test::Entry(kOpMoveInput, 2, 3), rig.cards.entry(2));
+    EXPECT_EQ(test::Entry(kOpMoveInput, 3, 2), rig.cards.entry(3));
+    EXPECT_EQ(test::Entry(kOpMoveInput, 4, 1), rig.cards.entry(4));
     const Screen* again = rig.shownWhen(2, "Select independent variable  X");
     ASSERT_NE(nullptr, again);
     EXPECT_EQ(c.message, again->rowTextTrimmed(1));
@@ -393,7 +390,7 @@ TEST(DesignDialogueTest, EntryThatNoRunCouldUseIsAskedAgain) {
     RunDialogue(rig);
     EXPECT_EQ(5, rig.cards.NTRAN);
     EXPECT_EQ((Transformation{kOpMulVar, 4, 1, 2}), rig.cards.entry(4));
-    EXPECT_EQ(kMove(5, 4), rig.cards.entry(5));
+    EXPECT_EQ(test::Entry(kOpMoveInput, 5, 4), rig.cards.entry(5));
     const Screen* again = rig.shownWhen(6, "Entry 4 not taken: ");
     ASSERT_NE(nullptr, again);
     EXPECT_EQ(std::string("Entry 4 not taken: ") + c.reason, again->rowTextTrimmed(6));
@@ -419,6 +416,21 @@ TEST(DesignDialogueTest, CountsBeyondTheStorageAreAskedAgain) {
   EXPECT_NE(std::string::npos, t.find("The number of constants must lie between 0 and 12."));
 }
 
+// The largest counts the storage holds are taken at once: 50 values, 12
+// constants.
+TEST(DesignDialogueTest, TheLargestCountsAreTaken) {
+  Answers a;
+  a.NVAL = "50";
+  a.NCONS = "12";
+  a.constants = "1 2 3 4 5 6 7 8 9 10 11 12\r";
+  DialogueRig rig(Keys(a));
+  RunDialogue(rig);
+  EXPECT_EQ(50, rig.cards.NVAL);
+  EXPECT_EQ(12, rig.cards.NCONS);
+  for (int k = 1; k <= 12; ++k) EXPECT_DOUBLE_EQ(k, rig.cards.K(k)) << k;
+  EXPECT_EQ(std::string::npos, rig.terminal.transcript().find("must lie"));
+}
+
 // A total naming a variable that no entry computes, or fewer constants than
 // the entries use, is asked again: the model the dialogue returns can run.
 TEST(DesignDialogueTest, TotalAndConstantsMustCoverWhatTheEntriesUse) {
@@ -431,7 +443,7 @@ TEST(DesignDialogueTest, TotalAndConstantsMustCoverWhatTheEntriesUse) {
   DialogueRig rig(Keys(a));
   RunDialogue(rig);
   EXPECT_EQ(3, rig.cards.NV);
-  EXPECT_EQ(kMove(3, 3), rig.cards.entry(4));
+  EXPECT_EQ(test::Entry(kOpMoveInput, 3, 3), rig.cards.entry(4));
   EXPECT_EQ(2, rig.cards.NCONS);
   EXPECT_DOUBLE_EQ(1.5, rig.cards.K(2));
   EXPECT_EQ(std::nullopt, CheckControlCards(rig.cards));

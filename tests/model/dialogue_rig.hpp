@@ -4,25 +4,23 @@
 
 #include <string>
 
-#include "console/console.hpp"
-#include "console/screen.hpp"
 #include "job/configuration.hpp"
 #include "job/job_files.hpp"
 #include "model/control_cards.hpp"
 #include "model/model_context.hpp"
 #include "model/transformations.hpp"
-#include "support/session.hpp"
+#include "support/console_rig.hpp"
 
 namespace regstep::test {
 
-struct DialogueRig {
+struct DialogueRig : ConsoleRig {
   // Colours chosen apart, so each cell shows which one it was written in; the
   // highlight is below 8, so it stays the same colour as a background.
   static constexpr int kForeground = 7;
   static constexpr int kBackground = 1;
   static constexpr int kHighlight = 3;
 
-  explicit DialogueRig(std::string keys) : terminal(std::move(keys)) {
+  explicit DialogueRig(std::string keys) : ConsoleRig(std::move(keys)) {
     configuration.foreground = kForeground;
     configuration.background = kBackground;
     configuration.highlight = kHighlight;
@@ -42,11 +40,6 @@ struct DialogueRig {
     return nullptr;
   }
 
-  TempDir dir;
-  Screen screen;
-  ScriptedTerminal terminal;
-  MemoryPrinter printer;
-  Console console{screen, terminal, printer};
   Configuration configuration;
   MnemonicTable mnemonics = BuildMnemonicTable();
   ControlCards cards;

@@ -8,17 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "support/transformation_entry.hpp"
+
 namespace regstep {
 namespace {
 
-Transformation Entry(int code, int newVariable, int oldVariable, int second) {
-  Transformation t;
-  t.code = static_cast<int16_t>(code);
-  t.newVariable = static_cast<int16_t>(newVariable);
-  t.oldVariable = static_cast<int16_t>(oldVariable);
-  t.second = static_cast<int16_t>(second);
-  return t;
-}
+using test::Entry;
 
 // Y from position 1, X from 2, Z from 3: X4 = Y, X1 = X, X2 = Z, X3 = X*K1.
 ControlCards Valid() {

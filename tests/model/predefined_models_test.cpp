@@ -177,6 +177,23 @@ const std::string kTitle2 = "Y=1/X+1/Z+X+Z+XX+ZZ+XZ+XZZ+ZXX+XXZZ+1/XZ+1/XZZ+1/ZX
 const std::string kTitle4 =
     "Y=1/X+1/Z+1/W+X+Z+W+XX+ZZ+WW+XZ+XW+ZW+1/XZ+1/XW+1/ZW+1/XX+1/ZZ+1/WW+XXX+ZZZ+WWW ";
 
+// first, first + 1, ... last.
+std::vector<int> Range(int first, int last) {
+  std::vector<int> values;
+  for (int v = first; v <= last; ++v) values.push_back(v);
+  return values;
+}
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+// "first first+1 ... last", as typed.
+std::string Numbers(int first, int last) {
+  std::string typed;
+  for (int v : Range(first, last)) typed += (typed.empty() ? "" : " ") + std::to_string(v);
+  return typed;
+}
+
 const SetUpCase kCases[] = {
     {"simple", 1, "3\r1 2\r", "Y = X", 3, 2, 2, 0, 0, {1, 2}, Multiple, "Y = X"},
     {"simple, surplus numbers on each line discarded",
@@ -215,6 +232,9 @@ const SetUpCase kCases[] = {
      {5, 1, 2, 4},
      Multiple,
      kMultiple},
+    // The most a regression takes: Y and 39 independent variables.
+    {"multiple, the most variables", 2, "40\r40 1\r39\r" + Numbers(2, 39) + "\r", kMultiple, 40, 40,
+     40, 0, 0, Join({40}, Range(1, 39)), Multiple, kMultiple},
     {"multiple, the others on two lines",
      2,
      "5\r5 1\r3\r2\r4\r",

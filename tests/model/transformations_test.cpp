@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "support/transformation_entry.hpp"
+
 namespace regstep {
 namespace {
 
@@ -29,14 +31,7 @@ struct Values {
   }
 };
 
-Transformation Entry(int code, int newVariable, int oldVariable, int second) {
-  Transformation t;
-  t.code = static_cast<int16_t>(code);
-  t.newVariable = static_cast<int16_t>(newVariable);
-  t.oldVariable = static_cast<int16_t>(oldVariable);
-  t.second = static_cast<int16_t>(second);
-  return t;
-}
+using test::Entry;
 
 TEST(ApplyTransformation, EveryOperatorByItsFormula) {
   // X3 = 4.385, X5 = 6.385, X1 = 2.385; K1 = 2, K2 = 0.5, K3 = -1.25;

@@ -520,7 +520,7 @@ TEST(ZeroLine, LiesWithinTheResidualPlotOfAPerfectFit) {
     RunResults run;
     run.number = 1;
     run.title = "Perfect fit";
-    run.end = EndReason::kPerfectFit;
+    run.end = StepOutcome::kPerfectFit;
     run.residualTable = true;
     for (size_t k = 0; k < c.residuals.size(); ++k) {
       ResidualRecord r;
@@ -596,7 +596,7 @@ Made MadeRun(const std::vector<std::vector<double>>& rows, const std::vector<int
     m.want.steps.push_back({s.stepNumber, (actions[i] > 0 ? "+X" : "-X") + std::to_string(v),
                             fit.rSquared, fit.standardError});
   }
-  run.end = exact ? EndReason::kPerfectFit : EndReason::kNormalEnd;
+  run.end = exact ? StepOutcome::kPerfectFit : StepOutcome::kEnded;
   run.finalKnown = true;
   run.final = run.steps.back().statistics;
   run.residualTable = true;

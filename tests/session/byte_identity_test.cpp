@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "bench_data.hpp"
 #include "numbers/number_text.hpp"
 #include "support/expected_files.hpp"
+#include "support/largest_model.hpp"
 #include "support/reference_models.hpp"
 #include "support/session.hpp"
 
@@ -85,8 +85,8 @@ Outputs RunSessionOf(const Session& s) {
     dir.write("model.dat", test::ReferenceModelFile(s.name, s.values, s.powers, s.fin, s.fout));
   } else {
     test::PrepareFolder(dir);
-    bench::WriteLargestData(dir.path());
-    dir.write("model.dat", bench::LargestModelFile());
+    test::WriteLargestData(dir.path());
+    dir.write("model.dat", test::LargestModelFile());
   }
   const test::SessionResult result = test::RunSession(dir, kKeys);
   EXPECT_EQ(result.status, 0);

@@ -17,6 +17,7 @@
 #include "files/file_host.hpp"
 #include "files/temporaries.hpp"
 #include "support/child_process.hpp"
+#include "support/console_rig.hpp"
 #include "support/session.hpp"
 
 namespace regstep {
@@ -24,6 +25,7 @@ namespace {
 
 using namespace std::string_literals;
 using test::ConfigBytes;
+using test::ConsoleRig;
 using test::Crlf;
 using test::MemoryPrinter;
 using test::PrepareFolder;
@@ -80,8 +82,8 @@ class WatchingClock : public Clock {
 
 // The job/ functions called on their own on a prepared folder, so that the
 // options a job start sets can be read back.
-struct JobStart {
-  explicit JobStart(std::string keys) : terminal(std::move(keys)) {
+struct JobStart : ConsoleRig {
+  explicit JobStart(std::string keys) : ConsoleRig(std::move(keys)) {
     PrepareFolder(dir, Crlf({"1 2", "-2 0"}));
     files.folder = ProgramFolder(dir.path());
   }
@@ -103,11 +105,6 @@ struct JobStart {
     return 0;
   }
 
-  TempDir dir;
-  Screen screen;
-  ScriptedTerminal terminal;
-  MemoryPrinter printer;
-  Console console{screen, terminal, printer};
   WatchingClock clock{terminal};
   Configuration configuration;
   JobOptions options;

@@ -1,12 +1,12 @@
 // The largest model and its data, the same at every run.
-#include "bench_data.hpp"
+#include "support/largest_model.hpp"
 
 #include <cstdint>
 #include <fstream>
 
 #include "numbers/number_text.hpp"
 
-namespace regstep::bench {
+namespace regstep::test {
 namespace {
 
 // A fixed linear congruential sequence in [0, 1), so every run reads the
@@ -73,4 +73,4 @@ std::string LargestModelFile() {
   return text;
 }
 
-}  // namespace regstep::bench
+}  // namespace regstep::test
