@@ -13,8 +13,12 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Errors are reported by value, never thrown: a domain error gives NaN, an
-// overflow infinity, and neither reaches a file as a number.
+// overflow infinity, and neither reaches a file as a number. The work is
+// done in double, not promoted to long double: as accurate to the 1e-12
+// the files need, and several times quicker for the hundreds of p-values of
+// a run.
 using Policy = boost::math::policies::policy<
+    boost::math::policies::promote_double<false>,
     boost::math::policies::domain_error<boost::math::policies::ignore_error>,
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
     boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,

@@ -225,18 +225,19 @@ void TextFile::openReplace(Links links) {
   targetPath_ = target;
 }
 
-void TextFile::commit() {
+void TextFile::commit(Durability durability) {
   if (file_ == nullptr || tempPath_.empty()) {
     throw RuntimeError(kFileNotOpen, "commit " + name_);
   }
+  const bool onDisk = durability == Durability::kOnDisk;
   int error = HostFlush(name_, file_);
-  if (error == 0) error = HostSync(name_, file_);
+  if (error == 0 && onDisk) error = HostSync(name_, file_);
   if (error != 0) fail(error, "write");
   HostFile* file = std::exchange(file_, nullptr);
   if ((error = HostClose(name_, file)) != 0) fail(error, "write");
   // Still noted, and so still locked: no sweep takes it before its rename.
   if ((error = HostReplace(tempPath_, targetPath_)) != 0) fail(error, "replace");
-  file_host::SyncFolderOf(targetPath_);
+  if (onDisk) file_host::SyncFolderOf(targetPath_);
   file_host::ForgetTemporary(std::exchange(tempPath_, std::string()));
   targetPath_.clear();
 }

@@ -70,7 +70,13 @@ class TextFile : public CharSource {
   // "a link") and left as it is.
   enum class Links { kFollowed, kRefused };
   void openReplace(Links links = Links::kFollowed);
-  void commit();
+  // How far a commit goes: kOnDisk flushes the file and its folder to the
+  // disk before and after the rename (the job's own files, which must
+  // survive a power cut); kWhole only renames, which is enough for a reader
+  // or a killed program to find the old file or the new one, never a part
+  // (the results files, which are extra and written after every run).
+  enum class Durability { kOnDisk, kWhole };
+  void commit(Durability durability = Durability::kOnDisk);
   // Closes the file; everything written reaches the disk (checked). An
   // uncommitted replacement is dropped and the target left as it was.
   void close();

@@ -17,9 +17,7 @@ bool InSet(uint64_t set, int i) {
 // The Gauss-Jordan pivot of the stepping, on an NV x NV matrix stored by
 // rows (indices from 1).
 void SweepWide(std::vector<Wide>& a, int nv, int k) {
-  auto at = [&](int i, int j) -> Wide& {
-    return a[static_cast<std::size_t>((i - 1) * nv + (j - 1))];
-  };
+  auto at = [&](int i, int j) -> Wide& { return a[CellOf(i, j, nv)]; };
   const Wide pivot = at(k, k);
   for (int i = 1; i <= nv; ++i) {
     if (i == k) continue;
@@ -85,11 +83,27 @@ void FittedData::prepare() const {
       means_[i] += static_cast<Wide>(value(k, static_cast<int>(i) + 1)) - shifts_[i];
   }
   for (Wide& m : means_) m /= n;
-  std::vector<Wide> d(nv);
-  for (int k = 1; k <= n; ++k) {
-    for (std::size_t i = 0; i < nv; ++i) d[i] = deviation(k, static_cast<int>(i) + 1);
-    for (std::size_t i = 0; i < nv; ++i) {
-      for (std::size_t j = i; j < nv; ++j) correlations_[i * nv + j] += d[i] * d[j];
+  // The deviations by columns as doubles (each to its own 1e-16), so that
+  // each sum of products runs down two columns, added in long double four
+  // sums at a time, each in observation order.
+  const auto rows = static_cast<std::size_t>(n);
+  standardized_.assign(rows * nv, 0);
+  for (std::size_t i = 0; i < nv; ++i) {
+    double* column = &standardized_[i * rows];
+    for (std::size_t k = 0; k < rows; ++k)
+      column[k] = static_cast<double>(deviation(static_cast<int>(k) + 1, static_cast<int>(i) + 1));
+  }
+  for (std::size_t i = 0; i < nv; ++i) {
+    const double* a = &standardized_[i * rows];
+    for (std::size_t j = i; j < nv; ++j) {
+      const double* b = &standardized_[j * rows];
+      Wide sum[4] = {0, 0, 0, 0};
+      std::size_t k = 0;
+      for (; k + 4 <= rows; k += 4) {
+        for (std::size_t m = 0; m < 4; ++m) sum[m] += static_cast<Wide>(a[k + m]) * b[k + m];
+      }
+      for (; k < rows; ++k) sum[0] += static_cast<Wide>(a[k]) * b[k];
+      correlations_[i * nv + j] = (sum[0] + sum[1]) + (sum[2] + sum[3]);
     }
   }
   for (std::size_t i = 0; i < nv; ++i) scales_[i] = std::sqrt(correlations_[i * nv + i]);
@@ -104,21 +118,81 @@ void FittedData::prepare() const {
       correlations_[j * nv + i] = r;
     }
   }
+  // z_ki = (x_ki - x-bar_i) / s_i, 0 for a constant variable, in place of
+  // the deviations.
+  for (std::size_t i = 0; i < nv; ++i) {
+    double* column = &standardized_[i * rows];
+    const double scale = static_cast<double>(scales_[i]);
+    for (std::size_t k = 0; k < rows; ++k) column[k] = scale > 0 ? column[k] / scale : 0;
+  }
+  cursorValid_ = false;
   prepared_ = true;
+}
+
+void FittedData::moveCursor(uint64_t set) const {
+  const auto at = [&](int i, int j) -> Wide& { return cursorSwept_[CellOf(i, j, nv_)]; };
+  const auto rows = static_cast<std::size_t>(n());
+  const auto z = [&](int i) { return &standardized_[static_cast<std::size_t>(i - 1) * rows]; };
+  const uint64_t change = set ^ cursorSet_;
+  if (cursorValid_ && change == 0) return;
+  if (cursorValid_ && (change & (change - 1)) == 0) {
+    // One variable enters or leaves: the hat matrix changes by r r' / r'r,
+    // r the residual of z_j on the variables in the regression without it.
+    // Entering, r = z_j - sum_k A_kj z_k and r'r = A_jj; leaving, r =
+    // sum_k A_jk z_k / A_jj (A_jk of R^-1) and r'r = 1 / A_jj.
+    int j = 1;
+    while (((change >> (j - 1)) & 1U) == 0) ++j;
+    const bool entering = (set & change) != 0;
+    const double ajj = static_cast<double>(at(j, j));
+    std::vector<double> r(z(j), z(j) + rows);
+    if (!entering) {
+      for (double& v : r) v *= ajj;
+    }
+    for (int i = 1; i < nv_; ++i) {
+      if (!InSet(cursorSet_, i) || i == j) continue;
+      const double c = static_cast<double>(entering ? -at(i, j) : at(j, i));
+      const double* zi = z(i);
+      for (std::size_t k = 0; k < rows; ++k) r[k] += c * zi[k];
+    }
+    const double weight = (entering ? 1 : -1) / ajj;
+    for (std::size_t k = 0; k < rows; ++k) cursorLeverage_[k] += weight * r[k] * r[k];
+    SweepWide(cursorSwept_, nv_, j);
+    cursorSet_ = set;
+    return;
+  }
+  // Any other set: swept afresh, h = z' R^-1 z (the 1/n added apart); the
+  // inverse is symmetric: the diagonal once, each pair off it twice.
+  cursorSwept_ = correlations_;
+  std::vector<int> in;
+  for (int i = 1; i < nv_; ++i) {
+    if (InSet(set, i)) {
+      SweepWide(cursorSwept_, nv_, i);
+      in.push_back(i);
+    }
+  }
+  cursorLeverage_.assign(rows, 0);
+  for (std::size_t a = 0; a < in.size(); ++a) {
+    const double* za = z(in[a]);
+    for (std::size_t b = 0; b <= a; ++b) {
+      const double c = static_cast<double>((a == b ? 1 : 2) * at(in[a], in[b]));
+      const double* zb = z(in[b]);
+      for (std::size_t k = 0; k < rows; ++k) cursorLeverage_[k] += c * za[k] * zb[k];
+    }
+  }
+  cursorSet_ = set;
+  cursorValid_ = true;
 }
 
 FittedData::Fit FittedData::fit(uint64_t set) const {
   prepare();
+  moveCursor(set);
   Fit fit;
   fit.nv = nv_;
-  fit.swept = correlations_;
+  fit.swept = cursorSwept_;
   const int y = nv_;
   std::vector<int> in;
   for (int i = 1; i < y; ++i) {
-    if (InSet(set, i)) {
-      SweepWide(fit.swept, nv_, i);
-      in.push_back(i);
-    }
+    if (InSet(set, i)) in.push_back(i);
   }
   fit.p = static_cast<int>(in.size());
   const Wide sy = scale(y);
@@ -126,38 +200,23 @@ FittedData::Fit FittedData::fit(uint64_t set) const {
   const Wide ayy = fit.A(y, y);
   fit.rss = static_cast<double>(ayy > 0 ? ayy * sy * sy : 0);
 
-  // b_j = A_jy s_y / s_j; the estimate y-bar + sum b_j (x_j - x-bar_j),
-  // which is constant + sum b_j x_j without the cancellation of an offset.
-  std::vector<Wide> b(in.size()), z(in.size()), scales(in.size()), inverse(in.size() * in.size());
-  for (std::size_t j = 0; j < in.size(); ++j) {
-    scales[j] = scale(in[j]);
-    b[j] = fit.A(in[j], y) * sy / scales[j];
-    for (std::size_t k = 0; k < in.size(); ++k) inverse[j * in.size() + k] = fit.A(in[j], in[k]);
-  }
+  // y-hat - y-bar = sum b_j (x_j - x-bar_j) = s_y sum A_jy z_j (b_j =
+  // A_jy s_y / s_j): the estimate without the cancellation of an offset.
   const int n = this->n();
   fit.estimate.resize(static_cast<std::size_t>(n));
   fit.residual.resize(static_cast<std::size_t>(n));
   fit.leverage.resize(static_cast<std::size_t>(n));
-  for (int k = 1; k <= n; ++k) {
-    Wide fitted = 0;  // y-hat - y-bar
-    for (std::size_t j = 0; j < in.size(); ++j) {
-      const Wide d = deviation(k, in[j]);
-      fitted += b[j] * d;
-      z[j] = d / scales[j];
-    }
-    // h = 1/n + z' R^-1 z, the inverse symmetric: the diagonal once, each
-    // pair off it twice.
-    Wide h = 0;
-    for (std::size_t j = 0; j < in.size(); ++j) {
-      const Wide* row = &inverse[j * in.size()];
-      Wide off = 0;
-      for (std::size_t k = 0; k < j; ++k) off += row[k] * z[k];
-      h += z[j] * (row[j] * z[j] + 2 * off);
-    }
-    const auto at = static_cast<std::size_t>(k - 1);
-    fit.estimate[at] = static_cast<double>(mean(y) + fitted);
-    fit.residual[at] = static_cast<double>(deviation(k, y) - fitted);
-    fit.leverage[at] = static_cast<double>(h + Wide{1} / n);
+  const Wide ybar = mean(y);
+  std::vector<double> fitted(static_cast<std::size_t>(n), 0);
+  for (int j : in) {
+    const double beta = static_cast<double>(fit.A(j, y) * sy);
+    const double* z = &standardized_[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n)];
+    for (std::size_t k = 0; k < fitted.size(); ++k) fitted[k] += beta * z[k];
+  }
+  for (std::size_t k = 0; k < fitted.size(); ++k) {
+    fit.estimate[k] = static_cast<double>(ybar + fitted[k]);
+    fit.residual[k] = static_cast<double>(deviation(static_cast<int>(k) + 1, y) - fitted[k]);
+    fit.leverage[k] = cursorLeverage_[k] + 1.0 / n;
   }
   return fit;
 }
@@ -167,7 +226,7 @@ uint64_t FittedData::fullestSet() const {
   std::vector<Wide> a = correlations_;
   uint64_t set = 0;
   for (int i = 1; i < nv_; ++i) {
-    const Wide tolerance = a[static_cast<std::size_t>((i - 1) * nv_ + (i - 1))];
+    const Wide tolerance = a[CellOf(i, i, nv_)];
     if (!(scale(i) > 0) || !(tolerance > kToleranceLimit)) continue;
     SweepWide(a, nv_, i);
     set |= uint64_t{1} << (i - 1);

@@ -14,16 +14,26 @@
 //   RSS  = A_yy s_y^2
 //   h_i  = 1/n + z_i' (R_SS)^-1 z_i,  z_ij = (x_ij - x-bar_j) / s_j
 // (h_i the diagonal of X (X'X)^-1 X' of the model with its constant).
-// Sums are two-pass and in long double, so data near 1e-30 or 1e30 or with
-// an offset of 1e8 lose nothing to the scale.
+// Means are taken from the first observation and sums are two-pass, added
+// in long double, so data near 1e-30 or 1e30 or with an offset of 1e8 lose
+// nothing to the scale; the standardized values z are kept as doubles. From one set to the next
+// that differs by one variable (a step) the leverages are updated by the rank-one change of the hat
+// matrix, n p operations instead of n p^2.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "model/records.hpp"
 
 namespace regstep {
+
+// Cell (i, j), from 1, of a matrix of `columns` columns stored by rows.
+inline std::size_t CellOf(int i, int j, int columns) {
+  return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(columns) +
+         static_cast<std::size_t>(j - 1);
+}
 
 class FittedData {
  public:
@@ -47,9 +57,7 @@ class FittedData {
     std::vector<double> estimate;    // per observation
     std::vector<double> residual;    // y - estimate
     std::vector<double> leverage;    // h_ii
-    long double A(int i, int j) const {
-      return swept[static_cast<std::size_t>((i - 1) * nv + (j - 1))];
-    }
+    long double A(int i, int j) const { return swept[CellOf(i, j, nv)]; }
   };
   Fit fit(uint64_t set) const;
   // The set of every independent variable that the tolerance admits, taken
@@ -64,10 +72,12 @@ class FittedData {
   long double deviation(int k, int i) const;
 
  private:
-  std::size_t Index(int k, int i) const {
-    return static_cast<std::size_t>((k - 1) * nv_ + (i - 1));
-  }
+  std::size_t Index(int k, int i) const { return CellOf(k, i, nv_); }
   void prepare() const;
+  // Brings the cursor to the set: by one sweep and an update of the
+  // leverages when one variable enters or leaves (as from step to step),
+  // else afresh.
+  void moveCursor(uint64_t set) const;
   int nv_ = 0;
   std::vector<int> records_;
   std::vector<double> values_;  // row k: X_1..X_NV
@@ -75,6 +85,12 @@ class FittedData {
   mutable bool prepared_ = false;
   // c_i, the first observation's value; x-bar_i - c_i; s_i; R.
   mutable std::vector<long double> shifts_, means_, scales_, correlations_;
+  mutable std::vector<double> standardized_;  // column i: z_1i..z_ni
+  // The last set fitted: R swept on it, and z' R^-1 z of each observation.
+  mutable bool cursorValid_ = false;
+  mutable uint64_t cursorSet_ = 0;
+  mutable std::vector<long double> cursorSwept_;
+  mutable std::vector<double> cursorLeverage_;
 };
 
 }  // namespace regstep

@@ -112,7 +112,10 @@ void ResultsRecorder::runStarted(const ControlCards& cards, int n) {
   run_.title = cards.title;
   run_.nv = cards.NV;
   final_ = FittedData::Fit{};
-  fullestMeanSquare_ = data_.n() == n ? FullestMeanSquare(data_) : 0.0;
+  // The figures need the observations the sums were gathered from; a run
+  // without them (none was kept) leaves its extra figures empty.
+  fitted_ = n >= 2 && data_.n() == n && data_.nv() == cards.NV;
+  fullestMeanSquare_ = fitted_ ? FullestMeanSquare(data_) : 0.0;
   if (!positionNames_.empty()) {
     const ModelVariableNames names = NameModelVariables(cards, positionNames_);
     run_.names.assign(names.begin(),
@@ -129,7 +132,8 @@ void ResultsRecorder::correlationsFormed(const SummaryStatistics& summary, const
 
 void ResultsRecorder::stepReported(const StepRecord& record) {
   run_.steps.push_back(record);
-  run_.figures.push_back(FiguresOfStep(data_, record, fullestMeanSquare_));
+  run_.figures.push_back(fitted_ ? FiguresOfStep(data_, record, fullestMeanSquare_)
+                                 : UnknownFigures(record.statistics.p));
 }
 
 void ResultsRecorder::steppingEnded(const StepRecord& record) {
@@ -141,7 +145,7 @@ void ResultsRecorder::steppingEnded(const StepRecord& record) {
 }
 
 void ResultsRecorder::finalEquation(const FinalEquation& equation) {
-  final_ = data_.fit(SetOf(equation.statistics));
+  if (fitted_) final_ = data_.fit(SetOf(equation.statistics));
 }
 
 // The row printed from loads.dat is the k-th observation kept; its figures
@@ -201,7 +205,8 @@ void ResultsRecorder::runEnded() {
 
 // Through the program's text files: the file is written beside its target
 // and renamed over it once complete, so a reader (or a kill) finds the old
-// file or the new one, never a torn one.
+// file or the new one, never a torn one. The results are extra and written
+// after every run: they are not flushed to the disk one by one.
 bool ResultsRecorder::writeFile(const std::string& name, const std::string& text,
                                 std::string& why) {
   const fs::path path = fs::path(folder_) / name;
@@ -212,7 +217,7 @@ bool ResultsRecorder::writeFile(const std::string& name, const std::string& text
     // a FIFO or a device).
     file.openReplace(TextFile::Links::kRefused);
     file.write(text);
-    file.commit();
+    file.commit(TextFile::Durability::kWhole);
     return true;
   } catch (const RuntimeError& error) {
     std::error_code ec;

@@ -73,6 +73,7 @@ class ResultsRecorder : public RunObserver, public ReportTap {
   std::vector<std::string> positionNames_;  // of the job's data file
   RunResults run_;
   FittedData data_;               // the observations of the pass, as fitted
+  bool fitted_ = false;           // data_ holds the run's observations
   double fullestMeanSquare_ = 0;  // s^2 of Mallows' Cp
   FittedData::Fit final_;         // the final equation's fit
   SessionPageText page_;

@@ -100,6 +100,15 @@ StepFigures FiguresOfStep(const FittedData& data, const StepRecord& record, doub
   return f;
 }
 
+StepFigures UnknownFigures(int p) {
+  StepFigures f;
+  f.rSquared = f.adjustedRSquared = f.aic = f.bic = f.mallowsCp = kNaN;
+  f.pValue = f.pValueToEnterRemove = f.press = f.predictedRSquared = kNaN;
+  f.constantStandardError = kNaN;
+  f.tolerance.assign(static_cast<size_t>(p), kNaN);
+  return f;
+}
+
 ResidualRecord ResidualOf(const FittedData& data, const FittedData::Fit& fit, int k,
                           double standardError) {
   const auto at = static_cast<size_t>(k - 1);

@@ -23,6 +23,10 @@ double FullestMeanSquare(const FittedData& data);
 // The figures of a reported step with fullMeanSquare the s^2 of Mallows' Cp.
 StepFigures FiguresOfStep(const FittedData& data, const StepRecord& record, double fullMeanSquare);
 
+// The figures of a step whose observations are not known: every one NaN
+// (empty fields), a tolerance for each of the p variables in.
+StepFigures UnknownFigures(int p);
+
 // The residuals file's row of observation k (from 1) under the final
 // equation, whose fit is given; p variables, standardError its SE (0 for a
 // perfect fit, which leaves the studentized figures empty).

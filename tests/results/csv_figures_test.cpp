@@ -5,6 +5,7 @@
 // from the observations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -243,9 +244,142 @@ TEST_P(CsvFigures, EveryStepAgreesWithTheIndependentFitOfItsSubset) {
         for (const char* column : {"std_error", "t_value"}) {
           ExpectClose(Number(row, column), Number(want, column), c.overAyy(), name + column);
         }
+        // VIF_j = ((X'X)^-1)_jj sum (x_j - x-bar_j)^2, tolerance 1 / VIF.
+        const IndependentFit direct = FitSubset(rows, subset);
+        const size_t at =
+            static_cast<size_t>(std::find(subset.begin(), subset.end(), j) - subset.begin());
+        const size_t column = static_cast<size_t>(j - 1);
+        long double mean = 0, squares = 0;
+        for (const auto& r : rows) mean += r[column];
+        mean /= n;
+        for (const auto& r : rows) squares += (r[column] - mean) * (r[column] - mean);
+        const double vif = static_cast<double>(direct.inverse[at + 1][at + 1] * squares);
+        ExpectClose(Number(row, "vif"), vif, c.coefficients(), name + "vif");
+        ExpectClose(Number(row, "tolerance"), 1 / vif, c.coefficients(), name + "tolerance");
+        // The interval is centred on the coefficient (to the rounding of
+        // its ends).
+        const double low = Number(row, "ci_low_95"), high = Number(row, "ci_high_95");
+        EXPECT_NEAR((low + high) / 2, Number(row, "coefficient"),
+                    1e-15 * (std::fabs(low) + std::fabs(high)))
+            << name << "interval";
       }
     }
     EXPECT_EQ(coefficientRow, coefficients.size());
+  }
+}
+
+// The rows with x_j as the dependent variable (the others as they are).
+std::vector<std::vector<double>> WithDependent(const std::vector<std::vector<double>>& rows,
+                                               int j) {
+  std::vector<std::vector<double>> moved = rows;
+  for (auto& row : moved) row.back() = row[static_cast<size_t>(j - 1)];
+  return moved;
+}
+
+// 1 - R^2 of x_j on the subset.
+double Tolerance(const std::vector<std::vector<double>>& rows, int j,
+                 const std::vector<int>& subset) {
+  if (subset.empty()) return 1;
+  return 1 - FitSubset(WithDependent(rows, j), subset).rSquared;
+}
+
+// The regression on every independent variable the tolerance admits, taken
+// in order: each enters when 1 - R^2 on those before it is above 0.001.
+std::vector<int> FullestSubset(const std::vector<std::vector<double>>& rows) {
+  std::vector<int> subset;
+  const int nv = static_cast<int>(rows[0].size());
+  for (int j = 1; j < nv; ++j) {
+    if (Tolerance(rows, j, subset) > 0.001) subset.push_back(j);
+  }
+  return subset;
+}
+
+// PRESS = sum (e / (1 - h))^2 of the direct fit.
+double Press(const std::vector<std::vector<double>>& rows, const std::vector<int>& subset,
+             const IndependentFit& fit) {
+  long double press = 0;
+  for (const auto& x : rows) {
+    std::vector<long double> column = {1.0L};
+    for (int j : subset) column.push_back(x[static_cast<size_t>(j - 1)]);
+    long double e = x.back() - fit.constant, h = 0;
+    for (size_t k = 1; k < column.size(); ++k) e -= fit.coefficients[k - 1] * column[k];
+    for (size_t a = 0; a < column.size(); ++a) {
+      for (size_t b = 0; b < column.size(); ++b) h += column[a] * fit.inverse[a][b] * column[b];
+    }
+    press += (e / (1 - h)) * (e / (1 - h));
+  }
+  return static_cast<double>(press);
+}
+
+// The figures the report does not print, of every step, and the variables
+// out of the regression: against the direct fits of the subsets.
+//   R^2, adjusted R^2 = 1 - (1 - R^2)(n - 1)/(n - p - 1), RSS = SE^2 (n - p - 1),
+//   AIC = n ln(RSS/n) + 2(p + 1), BIC = n ln(RSS/n) + ln(n)(p + 1),
+//   Cp = RSS / s^2 - n + 2(p + 1) (s^2 of the fullest subset),
+//   PRESS, predicted R^2 = 1 - PRESS / TSS;
+//   a candidate's F to enter (R^2_+j - R^2)(n - p - 2) / (1 - R^2_+j), its
+//   partial r^2 (R^2_+j - R^2) / (1 - R^2) and its tolerance.
+TEST_P(CsvFigures, StepFiguresAndCandidatesAgreeWithDirectFits) {
+  const DataSet& set = GetParam();
+  ResultsSession s;
+  RunOn(set, s);
+  const auto rows = ModelRows(set);
+  const int n = static_cast<int>(rows.size());
+  const IndependentFit fullest = FitSubset(rows, FullestSubset(rows));
+  const double s2 = fullest.standardError * fullest.standardError;
+  for (const char* run : {"run-001", "run-002"}) {
+    SCOPED_TRACE(run);
+    const auto steps = ParseCsv(s.file(std::string(run) + "-steps.csv"));
+    const auto candidates = ParseCsv(s.file(std::string(run) + "-candidates.csv"));
+    size_t candidate = 0;
+    for (const CsvRecord& step : steps) {
+      if (step.at("action") == "end") continue;
+      const std::vector<int> subset = Variables(step.at("in_regression"));
+      SCOPED_TRACE("step " + step.at("step"));
+      const IndependentFit fit = FitSubset(rows, subset);
+      const Conditioning c = ConditioningOf(rows, subset, fit.rSquared);
+      const int p = static_cast<int>(subset.size());
+      const double r2 = fit.rSquared, rss = fit.standardError * fit.standardError * (n - p - 1);
+      const double tss = rss / (1 - r2);
+      ExpectClose(Number(step, "r_squared"), r2, c.overAyy(), "r_squared");
+      ExpectClose(Number(step, "adjusted_r_squared"), 1 - (1 - r2) * (n - 1) / (n - p - 1),
+                  c.overAyy(), "adjusted_r_squared");
+      // ln(RSS / n) carries RSS's relative error as an absolute one.
+      const double logError = 2 * c.overAyy();
+      EXPECT_NEAR(Number(step, "aic"), n * std::log(rss / n) + 2 * (p + 1), n * logError);
+      EXPECT_NEAR(Number(step, "bic"), n * std::log(rss / n) + std::log(n) * (p + 1), n * logError);
+      const double cp = rss / s2 - n + 2 * (p + 1);
+      EXPECT_NEAR(Number(step, "mallows_cp"), cp, 1e-9 * (rss / s2));
+      const double press = Press(rows, subset, fit);
+      ExpectClose(Number(step, "press"), press, 10 * c.overAyy(), "press");
+      EXPECT_NEAR(Number(step, "predicted_r_squared"), 1 - press / tss,
+                  10 * c.overAyy() * press / tss + 1e-15);
+      for (int j = 1; j < static_cast<int>(rows[0].size()); ++j) {
+        if (std::find(subset.begin(), subset.end(), j) != subset.end()) continue;
+        ASSERT_LT(candidate, candidates.size());
+        const CsvRecord& row = candidates[candidate++];
+        EXPECT_EQ(row.at("step"), step.at("step"));
+        EXPECT_EQ(std::stoi(row.at("variable")), j);
+        std::vector<int> more = subset;
+        more.push_back(j);
+        std::sort(more.begin(), more.end());
+        const IndependentFit added = FitSubset(rows, more);
+        const Conditioning m = ConditioningOf(rows, more, added.rSquared);
+        const double gain = added.rSquared - r2;
+        const std::string name = "X" + std::to_string(j) + " ";
+        ExpectClose(Number(row, "f_to_enter"), gain * (n - p - 2) / (1 - added.rSquared),
+                    m.overAyy() + 1e-15 / gain, name + "f_to_enter");
+        const double partial = Number(row, "partial_r");
+        ExpectClose(partial * partial, gain / (1 - r2), m.overAyy() + 1e-15 / gain,
+                    name + "partial_r^2");
+        const size_t at =
+            static_cast<size_t>(std::find(more.begin(), more.end(), j) - more.begin());
+        EXPECT_EQ(partial > 0, added.coefficients[at] > 0) << name << "sign of partial_r";
+        ExpectClose(Number(row, "tolerance"), Tolerance(rows, j, subset), m.coefficients(),
+                    name + "tolerance");
+      }
+    }
+    EXPECT_EQ(candidate, candidates.size());
   }
 }
 

@@ -82,6 +82,18 @@ TEST_P(EndOfStepping, EndRowAndFilesSayHowTheRunEnded) {
   EXPECT_EQ(end.at("in_regression"), c.inRegression);
   EXPECT_EQ(end.at("variable"), c.variable);
   EXPECT_EQ(std::stoi(end.at("n")), static_cast<int>(c.records.size()));
+  if (std::string(c.reason) == "degrees of freedom") {
+    // No equation was fitted: nothing of one is written, not even 0.
+    for (const char* column : {"p", "constant", "variable", "in_regression", "r_squared"})
+      EXPECT_EQ(end.at(column), "") << column;
+  }
+  // in_regression is text in every row: quoted even when it holds one
+  // number.
+  const std::string text = ReadWhole(results / "run-001-steps.csv");
+  if (std::string(c.inRegression) == "1") {
+    EXPECT_NE(text.find(",\"1\","), std::string::npos);
+  }
+  EXPECT_EQ(text.find(",-0,"), std::string::npos);
   EXPECT_EQ(fs::exists(results / "run-001-residuals.csv"), c.residuals);
   const std::string svg = ReadWhole(results / "run-001.svg");
   EXPECT_EQ(svg.find("no table of residuals") != std::string::npos, !c.residuals);
@@ -96,6 +108,26 @@ TEST_P(EndOfStepping, EndRowAndFilesSayHowTheRunEnded) {
     }
   }
   EXPECT_TRUE(fs::is_regular_file(results / "index.html"));
+}
+
+// With "Delete all sets containing 0.0" answered Y, `observation` counts the
+// records kept and `record` names each one's record in the data file.
+TEST(ResidualRecords, NameTheRecordOfTheDataFileWhateverWasDeleted) {
+  TempDir dir;
+  PrepareFolder(dir, Crlf({"1.1 1", "0 2", "2.9 3", "4.2 4", "0.0 9", "4.8 5", "3.5 6", "-2 0"}));
+  dir.write("model.dat", ReferenceModelFile("zero sets", 2, 0, 1.0, 1.0));
+  const fs::path results = fs::path(dir.path()) / "results";
+  ASSERT_FALSE(PrepareResultsFolder(results.string()).has_value());
+  ResultsRecorder recorder(results.string());
+  RunSession(dir, "12ynyy431\r3\r", KeysFrom::kPipe, &recorder);
+  ASSERT_EQ(recorder.runs(), 1);
+  const auto rows = ParseCsv(ReadWhole(results / "run-001-residuals.csv"));
+  const int records[] = {1, 3, 4, 6, 7};
+  ASSERT_EQ(rows.size(), std::size(records));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(std::stoi(rows[i].at("observation")), static_cast<int>(i + 1));
+    EXPECT_EQ(std::stoi(rows[i].at("record")), records[i]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndOfStepping, ::testing::ValuesIn(kEndings),

@@ -135,7 +135,12 @@ TEST_P(GeneratedFits, AgreeWithA50DigitFitOfTheRawObservations) {
     const auto i = static_cast<size_t>(k - 1);
     const Exact h = want.leverage[i], e = want.residual[i];
     leverages += fit.leverage[i];
-    ExpectRelative(fit.estimate[i], want.estimate[i], 1e-15, "estimate");
+    // The estimate is y-bar plus the fitted deviation: held to the scale
+    // of y, which its terms have.
+    EXPECT_LE(
+        std::fabs(fit.estimate[i] - static_cast<double>(want.estimate[i])),
+        4e-15 * (std::fabs(static_cast<double>(want.estimate[i])) + std::fabs(data.value(k, 4))))
+        << "estimate";
     // The residual is a difference: held to its size and y's.
     EXPECT_LE(std::fabs(fit.residual[i] - static_cast<double>(e)),
               1e-12 * std::fabs(static_cast<double>(e)) + 1e-17 * std::fabs(data.value(k, 4)))
@@ -156,6 +161,23 @@ TEST_P(GeneratedFits, AgreeWithA50DigitFitOfTheRawObservations) {
   }
   // The trace of the hat matrix is p + 1.
   EXPECT_NEAR(static_cast<double>(leverages), 4.0, 4e-9);
+}
+
+// From step to step the leverages are updated, not formed again: a walk of
+// entries and deletions agrees with each set fitted afresh.
+TEST_P(GeneratedFits, StepByStepAgreesWithEachSetFittedAfresh) {
+  const FittedData walked = Generate(GetParam(), 15);
+  for (const uint64_t set : {0b001u, 0b011u, 0b111u, 0b110u, 0b100u, 0b000u, 0b010u}) {
+    SCOPED_TRACE("set " + std::to_string(set));
+    const FittedData fresh = Generate(GetParam(), 15);
+    const FittedData::Fit a = walked.fit(set), b = fresh.fit(set);
+    for (size_t i = 0; i < a.leverage.size(); ++i) {
+      EXPECT_NEAR(a.leverage[i], b.leverage[i], 1e-14 * b.leverage[i]);
+      EXPECT_NEAR(a.residual[i], b.residual[i],
+                  1e-13 * (std::fabs(b.residual[i]) + std::fabs(b.estimate[i])));
+    }
+    EXPECT_NEAR(a.rss, b.rss, 1e-13 * b.rss);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, GeneratedFits, ::testing::ValuesIn(kGenerated),
