@@ -48,8 +48,8 @@ class TextFile : public CharSource {
   // directory: 3, anything but a regular file (a folder, a device, a FIFO):
   // 5. A name holding a character below 32, for every open: 3.
   void openRead();
-  // The same for a file of fixed-size records (korval.cfg): its first bytes
-  // are data, whatever they are.
+  // The same for a file whose first bytes are data, whatever they are: one
+  // of fixed-size records (korval.cfg), or the program's own work file.
   void openReadRecords();
   // Creates the file or empties it, for writing: only a file of the
   // program's own, a regular file of one name that is not a link (else 5,

@@ -207,7 +207,11 @@ Refusal StoreModel(const ControlCards& cards, const ProgramFolder& folder,
   workFile.write(contents.afterText);
   workFile.close();  // everything written reaches the disk (checked)
 
-  workFile.openRead();
+  // The work file is the program's own text, read back byte for byte: its
+  // first bytes are the first model's title as the model file held it,
+  // which may begin with the bytes of a byte-order mark (after a count line
+  // that ends in a CR alone, say); passed over, they would be lost.
+  workFile.openReadRecords();
   const std::string models = workFile.readRest();
   TextFile replacement(folder, modelFileName);
   replacement.openReplace();

@@ -418,6 +418,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredTextLineEnd,
                                            LineEndCase{"NoneAtTheEnd", "\r\n", "", "\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The bytes of a byte-order mark are passed over only at the very start of
+// model.dat. Past the count line they belong to the first model's title,
+// which the store keeps as it stands, however the count line ends.
+struct TitleMarkCase {
+  const char* name;
+  std::string file;    // model.dat before the store
+  std::string stored;  // model.dat after it
+};
+
+class StoredTitleMark : public StoreTest, public ::testing::WithParamInterface<TitleMarkCase> {};
+
+TEST_P(StoredTitleMark, TheStoreKeepsTheTitleAsItStands) {
+  const TitleMarkCase& c = GetParam();
+  dir.write("model.dat", c.file);
+  ASSERT_EQ(StoreModel(NoConstantModel(), folder(), "model.dat", work), std::nullopt);
+  EXPECT_EQ(c.stored, dir.read("model.dat"));
+}
+
+const std::string kMarkedPlain = "\xEF\xBB\xBF" + Crlf(kNoConstantLines);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredTitleMark,
+    ::testing::Values(TitleMarkCase{"MarkAtTheStartIsPassedOver",
+                                    "\xEF\xBB\xBF" + Crlf(Join({"   1"}, kNoConstantLines)),
+                                    Crlf(Join(Join({"   2"}, kNoConstantLines), kNoConstantLines))},
+                      TitleMarkCase{"AfterACrLfCountLine", "   1\r\n" + kMarkedPlain,
+                                    "   2\r\n" + kMarkedPlain + Crlf(kNoConstantLines)},
+                      TitleMarkCase{"AfterALfCountLine", "   1\n" + kMarkedPlain,
+                                    "   2\r\n" + kMarkedPlain + Crlf(kNoConstantLines)},
+                      TitleMarkCase{"AfterACrCountLine", "   1\r" + kMarkedPlain,
+                                    "   2\r\n" + kMarkedPlain + Crlf(kNoConstantLines)},
+                      TitleMarkCase{"AfterACountOfZeroWithACr", "0   1\r" + kMarkedPlain,
+                                    "   2\r\n" + kMarkedPlain + Crlf(kNoConstantLines)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- One model's layout ----------------------------------------------------
 
 // Numbers that fill or overflow their columns get one blank in front, so that
