@@ -242,6 +242,11 @@ void TextFile::commit(Durability durability) {
   targetPath_.clear();
 }
 
+void TextFile::flush() {
+  requireOpen(true, "write");
+  if (const int error = HostFlush(name_, file_); error != 0) fail(error, "write");
+}
+
 void TextFile::close() {
   if (file_ == nullptr) return;
   if (!tempPath_.empty()) {

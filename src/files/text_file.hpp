@@ -104,6 +104,8 @@ class TextFile : public CharSource {
   // Writing.
   void write(std::string_view text);
   void writeLine(std::string_view text = {});  // text + CR LF
+  // Hands what was written so far to the host (checked), without closing.
+  void flush();
 
  private:
   void closeQuietly();

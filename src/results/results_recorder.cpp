@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "base/message_width.hpp"
@@ -67,20 +66,19 @@ Refusal PrepareResultsFolder(const std::string& folder) {
     fs::create_directories(path, ec);
     if (ec) return FolderRefused(folder, "cannot make it (" + ec.message() + ")");
   }
-  // A trial file of a name no other run uses, made new (never over a file
-  // or link of that name) and removed at once; only a file it made.
-  std::random_device random;
-  const fs::path trial = path / (".regstep-trial-" + std::to_string(random()));
-  TextFile file(trial.generic_string());
+  // A trial replacement of a name no results file has, written, flushed
+  // (a full disk shows here) and dropped. It is made new and locked like
+  // every temporary, so one left by a killed session is an abandoned
+  // temporary that the next session's trial sweeps.
+  TextFile file((path / ".regstep-trial").generic_string());
   try {
-    file.openCreate();
+    file.openReplace(TextFile::Links::kRefused);
     file.write("trial");
+    file.flush();
     file.close();
   } catch (const RuntimeError& error) {
-    if (error.where().find("(exists)") == std::string::npos) fs::remove(trial, ec);
     return FolderRefused(folder, "cannot write in it (" + FileFault(error.code()) + ")");
   }
-  fs::remove(trial, ec);
   return std::nullopt;
 }
 

@@ -117,5 +117,22 @@ TEST(ResultsKilled, EveryFileIsTheOldOrTheNewNeverAPart) {
   }
 }
 
+// A kill while the session tries its results folder leaves the trial's
+// temporary; the next session's trial sweeps it (it is the user's, unlocked)
+// and keeps a live writer's name of another form.
+TEST(ResultsKilled, TheTrialOfAKilledSessionIsSweptByTheNext) {
+  test::TempDir dir;
+  const fs::path folder = fs::path(dir.path()) / "demo";
+  fs::copy(fs::path(REGSTEP_SOURCE_DIR) / "examples" / "demo", folder, fs::copy_options::recursive);
+  const fs::path out = folder / "out";
+  fs::create_directories(out);
+  const std::string left = ".regstep-trial.regstep-99999-0123456789abcdef.tmp";
+  test::WriteWhole(out / left, "trial");
+  test::WriteWhole(out / "notes.regstep-12.tmp", "mine");
+  RunAndKill(folder, "4", std::chrono::microseconds(0));
+  EXPECT_FALSE(fs::exists(out / left));
+  EXPECT_EQ(ReadWhole(out / "notes.regstep-12.tmp"), "mine");
+}
+
 }  // namespace
 }  // namespace regstep::e2e
