@@ -29,8 +29,6 @@ bool SvgElement::hasClass(const std::string& name) const {
   return false;
 }
 
-namespace {
-
 std::string Resolved(std::string text) {
   const std::pair<const char*, const char*> references[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
@@ -41,8 +39,6 @@ std::string Resolved(std::string text) {
   }
   return text;
 }
-
-}  // namespace
 
 std::vector<SvgElement> SvgElements(const std::string& svg) {
   static const std::regex element("<([a-zA-Z]+)((?:\\s+[-a-zA-Z0-9:]+=\"[^\"]*\")*)\\s*(/?)>");

@@ -10,6 +10,10 @@
 
 namespace regstep::test {
 
+// The text of an SVG or HTML attribute or element with its character
+// references resolved.
+std::string Resolved(std::string text);
+
 struct SvgElement {
   std::string tag;
   std::map<std::string, std::string> attributes;

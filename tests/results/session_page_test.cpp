@@ -15,23 +15,13 @@
 #include <vector>
 
 #include "engine/independent_fit.hpp"
+#include "picture_reading.hpp"
 #include "results/results_session.hpp"
 
 namespace regstep::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Unescape(std::string text) {
-  const std::pair<const char*, const char*> references[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-  for (const auto& [from, to] : references) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
-      text.replace(at, std::string(from).size(), to);
-    }
-  }
-  return text;
-}
 
 // The printer copy of each run: the control-card printout of every data
 // pass starts with the condensed-print character and a line end.
@@ -65,7 +55,7 @@ TEST(SessionPage, EachRunShowsItsPrintedReportAndItsFiles) {
     const std::string body = page.substr(section, end - section);
     EXPECT_NE(body.find("Reference data set longley"), std::string::npos);
     const size_t pre = body.find("<pre>") + 5;
-    const std::string lines = Unescape(body.substr(pre, body.find("</pre>") - pre));
+    const std::string lines = Resolved(body.substr(pre, body.find("</pre>") - pre));
     EXPECT_TRUE(lines == printed[static_cast<size_t>(run - 1)])
         << lines << "\n---- printer copy ----\n"
         << printed[static_cast<size_t>(run - 1)];
@@ -98,7 +88,7 @@ std::vector<std::vector<std::string>> TableRows(const std::string& section,
     std::vector<std::string> fields;
     for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell);
          c != std::sregex_iterator(); ++c) {
-      fields.push_back(Unescape((*c)[1]));
+      fields.push_back(Resolved((*c)[1]));
     }
     rows.push_back(fields);
   }
