@@ -54,10 +54,10 @@ HostFile* Open(const std::string& path, OpenMode mode, int& error, std::string& 
 // not followed). The new file gets the permission bits like.mode exactly
 // (no mask applied) and, where this process may give them, like.owner and
 // like.group (-1: the creator's). The file is locked for this process while
-// it is open (a share mode on Windows) or, on POSIX, while it is noted
-// (NoteTemporary before the call, ForgetTemporary after its rename or
-// removal: an advisory lock that outlasts its close), so that no sweep of
-// leftovers takes it for one. On a failure also says why in the
+// it is noted (NoteTemporary before the call, ForgetTemporary after its
+// rename or removal: an advisory lock on POSIX, a second open handle on
+// Windows, either outlasting its close), so that no sweep of leftovers
+// takes it for one. On a failure also says why in the
 // host's words (reason).
 HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
                     std::string& reason);

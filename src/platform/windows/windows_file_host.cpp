@@ -13,7 +13,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/runtime_error.hpp"
@@ -130,6 +132,10 @@ std::string NotOwnFile(HANDLE handle) {
   return {};
 }
 
+// Keeps the noted temporary path held from its creation to its rename or
+// removal (ForgetTemporary), past the writer's close.
+void HoldTemporary(const std::wstring& path);
+
 }  // namespace
 
 HostFile* Open(const std::string& path, OpenMode mode, int& error, std::string& reason) {
@@ -207,6 +213,7 @@ HostFile* CreateNew(const std::string& path, const FileStatus& like, int& error,
                          attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
              error);
   reason = file != nullptr ? std::string() : "Windows error " + std::to_string(GetLastError());
+  if (file != nullptr) HoldTemporary(Wide(path));
   return file;
 }
 
@@ -407,11 +414,73 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 
 namespace {
 // The temporaries being written, for the Ctrl-C handler (another thread).
+// hold is a second handle on the temporary, open from its creation until
+// it is forgotten: the writer's own handle is closed before the rename,
+// and the writer's lock must not lapse in between. It asks for delete
+// access (so that a sweep, which asks for the file to itself, cannot have
+// it) and shares everything, so that the rename and the Ctrl-C handler's
+// removal still work while it is open.
 struct LiveTemporary {
   volatile LONG used = 0;
   std::wstring path;
+  HANDLE hold = nullptr;
 };
 LiveTemporary gLiveTemporaries[kLiveTemporaries];
+
+void HoldTemporary(const std::wstring& path) {
+  for (LiveTemporary& slot : gLiveTemporaries) {
+    if (!slot.used || slot.path != path || slot.hold != nullptr) continue;
+    // Where it cannot be had, the writer's own handle is the lock alone.
+    HANDLE hold = CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (hold != INVALID_HANDLE_VALUE) slot.hold = hold;
+    return;
+  }
+}
+
+// Frees what a token information query filled in.
+struct LocalFreer {
+  void operator()(void* memory) const { LocalFree(memory); }
+};
+
+// Whether sid is this process's user, or the owner its new files get
+// (an administrator's files may belong to the Administrators group).
+bool IsThisUser(PSID sid) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  bool mine = false;
+  for (const TOKEN_INFORMATION_CLASS asked : {TokenUser, TokenOwner}) {
+    DWORD size = 0;
+    GetTokenInformation(token, asked, nullptr, 0, &size);
+    if (size == 0) continue;
+    std::unique_ptr<void, LocalFreer> info(LocalAlloc(LMEM_FIXED, size));
+    if (!info || !GetTokenInformation(token, asked, info.get(), size, &size)) continue;
+    const PSID own = asked == TokenUser ? static_cast<TOKEN_USER*>(info.get())->User.Sid
+                                        : static_cast<TOKEN_OWNER*>(info.get())->Owner;
+    if (EqualSid(own, sid)) mine = true;
+  }
+  CloseHandle(token);
+  return mine;
+}
+
+// Whether the open file belongs to another user. A file whose owner
+// cannot be read (FAT keeps none) is taken for this user's, and so is
+// every file under Wine, which keeps no owner given to a file: the
+// share-mode test alone then decides.
+bool OwnedByAnother(HANDLE handle) {
+  DWORD size = 0;
+  GetKernelObjectSecurity(handle, OWNER_SECURITY_INFORMATION, nullptr, 0, &size);
+  if (size == 0) return false;
+  std::vector<unsigned char> descriptor(size);
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE;
+  if (!GetKernelObjectSecurity(handle, OWNER_SECURITY_INFORMATION, descriptor.data(), size,
+                               &size) ||
+      !GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted)) {
+    return false;
+  }
+  return owner != nullptr && IsValidSid(owner) && !IsThisUser(owner);
+}
 
 bool IsLive(const std::wstring& path) {
   for (const LiveTemporary& slot : gLiveTemporaries) {
@@ -428,14 +497,17 @@ bool RemoveAbandoned(const std::string& path) {
   // Asked for to itself: a writer's open handle (it shares no reading or
   // writing) makes this fail, so a live temporary is never touched. The
   // link itself is opened, never what it names.
-  HANDLE handle = CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+  // READ_CONTROL: the owner is asked before anything goes; another user's
+  // file is never removed, whatever its name.
+  HANDLE handle = CreateFileW(name.c_str(), DELETE | READ_CONTROL, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   bool removed = false;
   if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
       (info.dwFileAttributes &
-       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0) {
+       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0 &&
+      !OwnedByAnother(handle)) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
     removed = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
@@ -457,7 +529,9 @@ void NoteTemporary(const std::string& path) {
 void ForgetTemporary(const std::string& path) {
   const std::wstring wide = Wide(path);
   for (LiveTemporary& slot : gLiveTemporaries) {
-    if (slot.used && slot.path == wide) slot.used = 0;
+    if (!slot.used || slot.path != wide) continue;
+    if (slot.hold != nullptr) CloseHandle(std::exchange(slot.hold, nullptr));
+    slot.used = 0;
   }
 }
 

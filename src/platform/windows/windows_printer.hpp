@@ -16,6 +16,10 @@ class WindowsPrinter : public PrinterDevice {
  public:
   // RuntimeError when neither can be opened.
   explicit WindowsPrinter(const ProgramFolder& folder = {});
+  // The printer port device at port (named LPT1 in messages), given up
+  // when it takes no byte for patienceMilliseconds: for tests, which hand
+  // it a pipe that reads slowly or not at all.
+  WindowsPrinter(const std::wstring& port, unsigned long patienceMilliseconds);
   ~WindowsPrinter() override;
   WindowsPrinter(const WindowsPrinter&) = delete;
   WindowsPrinter& operator=(const WindowsPrinter&) = delete;
@@ -23,8 +27,16 @@ class WindowsPrinter : public PrinterDevice {
   const std::string& name() const { return name_; }  // "LPT1" or "printer.txt"
 
  private:
+  // Opens the device for overlapped writes (INVALID_HANDLE_VALUE when it
+  // cannot be opened) and makes the event its writes are waited on.
+  void* openPort(const std::wstring& port);
+  // One overlapped write to the device: the bytes it took.
+  unsigned long writePort(const char* bytes, unsigned long count);
+
   std::string name_;
+  unsigned long patience_;  // milliseconds a write may wait for the device
   void* handle_ = nullptr;
+  void* written_ = nullptr;  // the device's write event; none for a file
 };
 
 }  // namespace regstep
