@@ -141,7 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       copy.close();
       const std::string written = folder.read("copy.dat");
       CheckNoNanOrInf(written.substr(written.find('\n') + 1), "a written model");
-      copy.openRead();
+      // Read back as the store reads its work file: the title's first bytes
+      // are data.
+      copy.openReadRecords();
       regstep::ControlCards again;
       if (regstep::ReadStoredModel(copy, again)) Fail("a written model is refused", written);
       CheckSame(cards, again, written);

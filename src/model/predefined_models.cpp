@@ -162,7 +162,9 @@ std::string WriteWorkFile(JobFiles& files, const std::string& title,
     work.write(title);
   for (const std::string& line : lines) work.writeLine(line);
   work.close();
-  work.openRead();
+  // The scratch file's first bytes are the title as typed: read as data,
+  // never passed over as an editor's byte-order mark.
+  work.openReadRecords();
   std::string readBack = work.readLine();
   work.close();
   return readBack;
