@@ -187,7 +187,13 @@ std::string CellRefusal(const Row& row, std::size_t column, const std::string& n
   std::string shown = Printable(name);
   constexpr std::size_t kLeast = 4;  // a character and "..."
   if (fixed + shown.size() > kRefusalRoom) {
-    if (fixed + kLeast > kRefusalRoom) return where + tail;
+    if (fixed + kLeast > kRefusalRoom) {
+      // No room for the name; a long cell's text can still carry the line
+      // past its width, so the line is cut and marked.
+      std::string line = where + tail;
+      if (line.size() > kRefusalRoom) line = line.substr(0, kRefusalRoom - 3) + "...";
+      return line;
+    }
     shown.resize(kRefusalRoom - fixed - 3);
     while (shown.size() > 1 && shown.back() == ' ') shown.pop_back();
     shown += "...";
