@@ -151,7 +151,7 @@ std::pair<double, double> RangeOf(const std::vector<double>& values) {
 
 // One plot of the picture: its cell (column 0 or 1, row 0 to 2), its
 // names, and the data ranges its axes cover.
-struct PlotSpec {
+struct PlotLayout {
   int column = 0, row = 0;
   std::string name;  // of its marks and axes
   std::string heading, xTitle, yTitle;
@@ -160,16 +160,16 @@ struct PlotSpec {
   const char* yColour = "black";
 };
 
-PlotSpec Spec(int column, int row, const char* name, const char* heading, const char* xTitle,
-              const char* yTitle) {
-  PlotSpec spec;
-  spec.column = column;
-  spec.row = row;
-  spec.name = name;
-  spec.heading = heading;
-  spec.xTitle = xTitle;
-  spec.yTitle = yTitle;
-  return spec;
+PlotLayout Layout(int column, int row, const char* name, const char* heading, const char* xTitle,
+                  const char* yTitle) {
+  PlotLayout layout;
+  layout.column = column;
+  layout.row = row;
+  layout.name = name;
+  layout.heading = heading;
+  layout.xTitle = xTitle;
+  layout.yTitle = yTitle;
+  return layout;
 }
 
 // The width of an axis's longest tick label.
@@ -182,16 +182,16 @@ double WidestLabel(const Axis& axis) {
 // The plot area of a cell: room on the left for the y labels and title,
 // below for the x labels and title, above for the heading; each axis with
 // as many ticks as its labels leave room for.
-PlotFrame FrameOf(const PlotSpec& spec, const Axis* fixedY = nullptr) {
+PlotFrame FrameOf(const PlotLayout& layout, const Axis* fixedY = nullptr) {
   PlotFrame f;
-  f.top = kTop + spec.row * kCellHeight + 34;
+  f.top = kTop + layout.row * kCellHeight + 34;
   f.height = kCellHeight - 34 - 50;
   f.y = fixedY ? *fixedY
-               : FittedAxis(spec.yRange.first, spec.yRange.second, f.height, false, kFontSize);
+               : FittedAxis(layout.yRange.first, layout.yRange.second, f.height, false, kFontSize);
   const double left = WidestLabel(f.y) + 8 + 6 + (kFontAscent + kFontDescent) * kFontSize + 6;
-  f.left = spec.column * kCellWidth + left;
+  f.left = layout.column * kCellWidth + left;
   f.width = kCellWidth - left - 18;
-  f.x = FittedAxis(spec.xRange.first, spec.xRange.second, f.width, true, kFontSize);
+  f.x = FittedAxis(layout.xRange.first, layout.xRange.second, f.width, true, kFontSize);
   return f;
 }
 
@@ -202,13 +202,13 @@ std::string Titled(const std::string& title, const Axis& axis) {
 
 // The frame, its grid, the ticks with their labels, the axis titles and
 // the heading.
-void DrawAxes(Canvas& c, const PlotFrame& f, const PlotSpec& spec) {
-  c.text(f.left + f.width / 2, f.top - 12, Anchor::kMiddle, spec.heading, kHeadingSize,
+void DrawAxes(Canvas& c, const PlotFrame& f, const PlotLayout& layout) {
+  c.text(f.left + f.width / 2, f.top - 12, Anchor::kMiddle, layout.heading, kHeadingSize,
          FontWeight::kBold);
   auto tick = [&](const std::string& axis, double value, double x1, double y1, double x2,
                   double y2) {
     c.svg += Line(x1, y1, x2, y2,
-                  "class=\"tick\" data-axis=\"" + spec.name + "-" + axis + "\" data-value=\"" +
+                  "class=\"tick\" data-axis=\"" + layout.name + "-" + axis + "\" data-value=\"" +
                       NumberText(value) + "\" stroke=\"black\"");
   };
   for (double v : f.x.ticks()) {
@@ -216,24 +216,25 @@ void DrawAxes(Canvas& c, const PlotFrame& f, const PlotSpec& spec) {
     c.svg += Line(x, f.top, x, f.bottom(), std::string("stroke=\"") + kGridColour + "\"");
     tick("x", v, x, f.bottom(), x, f.bottom() + 5);
     c.text(x, f.bottom() + 19, Anchor::kMiddle, TickLabel(v, f.x), kFontSize, FontWeight::kBook,
-           " class=\"tick-label\" data-axis=\"" + spec.name + "-x\"");
+           " class=\"tick-label\" data-axis=\"" + layout.name + "-x\"");
   }
   for (double v : f.y.ticks()) {
     const double y = f.py(v);
     c.svg += Line(f.left, y, f.right(), y, std::string("stroke=\"") + kGridColour + "\"");
     tick("y", v, f.left - 5, y, f.left, y);
     c.text(f.left - 8, y + 4, Anchor::kEnd, TickLabel(v, f.y), kFontSize, FontWeight::kBook,
-           " class=\"tick-label\" data-axis=\"" + spec.name + "-y\"");
+           " class=\"tick-label\" data-axis=\"" + layout.name + "-y\"");
   }
   c.svg += "<rect" + Attr("x", f.left) + Attr("y", f.top) + Attr("width", f.width) +
            Attr("height", f.height) + " fill=\"none\" stroke=\"black\"/>\n";
-  c.text(f.left + f.width / 2, f.bottom() + 38, Anchor::kMiddle, Titled(spec.xTitle, f.x),
-         kFontSize, FontWeight::kBook, " class=\"axis-title\" data-axis=\"" + spec.name + "-x\"");
+  c.text(f.left + f.width / 2, f.bottom() + 38, Anchor::kMiddle, Titled(layout.xTitle, f.x),
+         kFontSize, FontWeight::kBook, " class=\"axis-title\" data-axis=\"" + layout.name + "-x\"");
   const double yx = f.left - 8 - WidestLabel(f.y) - 6 - kFontDescent * kFontSize;
-  c.text(yx, f.top + f.height / 2, Anchor::kMiddle, Titled(spec.yTitle, f.y), kFontSize,
-         FontWeight::kBook,
-         " class=\"axis-title\" data-axis=\"" + spec.name + "-y\" fill=\"" + spec.yColour + "\"",
-         Turn::kLeft);
+  c.text(
+      yx, f.top + f.height / 2, Anchor::kMiddle, Titled(layout.yTitle, f.y), kFontSize,
+      FontWeight::kBook,
+      " class=\"axis-title\" data-axis=\"" + layout.name + "-y\" fill=\"" + layout.yColour + "\"",
+      Turn::kLeft);
 }
 
 void NoData(Canvas& c, const PlotFrame& f, const std::string& text) {
@@ -272,8 +273,8 @@ struct Point {
 
 class DiagnosticPlot {
  public:
-  DiagnosticPlot(PlotSpec spec, std::vector<Point> points, bool dense)
-      : spec_(std::move(spec)), points_(std::move(points)), dense_(dense) {
+  DiagnosticPlot(PlotLayout layout, std::vector<Point> points, bool dense)
+      : layout_(std::move(layout)), points_(std::move(points)), dense_(dense) {
     std::vector<double> xs, ys;
     for (const Point& p : points_) {
       if (!Finite(p.x, p.y)) continue;
@@ -281,14 +282,14 @@ class DiagnosticPlot {
       ys.push_back(p.y);
     }
     // A plot with nothing to show keeps plain axes of 0..1.
-    spec_.xRange = xs.empty() ? std::make_pair(0.0, 1.0) : WithZero(RangeOf(xs), spec_.xZero);
-    spec_.yRange = xs.empty() ? std::make_pair(0.0, 1.0) : WithZero(RangeOf(ys), spec_.yZero);
-    frame_ = FrameOf(spec_);
+    layout_.xRange = xs.empty() ? std::make_pair(0.0, 1.0) : WithZero(RangeOf(xs), layout_.xZero);
+    layout_.yRange = xs.empty() ? std::make_pair(0.0, 1.0) : WithZero(RangeOf(ys), layout_.yZero);
+    frame_ = FrameOf(layout_);
   }
   const PlotFrame& frame() const { return frame_; }
 
-  void drawAxes(Canvas& c) const { DrawAxes(c, frame_, spec_); }
-  void clip(Canvas& c) const { c.svg += ClipStart(frame_, spec_.name); }
+  void drawAxes(Canvas& c) const { DrawAxes(c, frame_, layout_); }
+  void clip(Canvas& c) const { c.svg += ClipStart(frame_, layout_.name); }
 
   void drawMarks(Canvas& c) const {
     const double r = dense_ ? kDenseRadius : kMarkRadius;
@@ -298,7 +299,7 @@ class DiagnosticPlot {
       if (!Finite(p.x, p.y)) continue;
       // Where marks are translucent labels may cover them.
       if (!dense_) c.mark(frame_.px(p.x), frame_.py(p.y), r);
-      c.svg += "<circle class=\"mark " + spec_.name + "\" id=\"" + id(p) + "\"" +
+      c.svg += "<circle class=\"mark " + layout_.name + "\" id=\"" + id(p) + "\"" +
                Attr("cx", frame_.px(p.x)) + Attr("cy", frame_.py(p.y)) + Attr("r", r) + paint +
                "/>\n";
     }
@@ -336,7 +337,7 @@ class DiagnosticPlot {
   }
 
  private:
-  std::string id(const Point& p) const { return spec_.name + "-" + std::to_string(p.record); }
+  std::string id(const Point& p) const { return layout_.name + "-" + std::to_string(p.record); }
   // The data's range widened by 4 % each side, as R's plots have it, so
   // that no mark sits on the frame; with 0 in it when the plot asks.
   static std::pair<double, double> WithZero(std::pair<double, double> range, bool zero) {
@@ -349,7 +350,7 @@ class DiagnosticPlot {
     return {lo < 0 || !zero ? lo - margin : lo, hi > 0 || !zero ? hi + margin : hi};
   }
 
-  PlotSpec spec_;
+  PlotLayout layout_;
   std::vector<Point> points_;
   bool dense_;
   PlotFrame frame_;
@@ -381,9 +382,9 @@ void FittedPlot(Canvas& c, const RunResults& run) {
   for (const ResidualRecord& r : run.residuals) {
     points.push_back({RecordNumber(r), r.estimate, r.residual, std::fabs(r.residual)});
   }
-  PlotSpec spec = Spec(0, 0, "fitted", "Residuals vs Fitted", "Fitted values", "Residuals");
-  spec.yZero = true;
-  const DiagnosticPlot plot(spec, points, Dense(run));
+  PlotLayout layout = Layout(0, 0, "fitted", "Residuals vs Fitted", "Fitted values", "Residuals");
+  layout.yZero = true;
+  const DiagnosticPlot plot(layout, points, Dense(run));
   if (points.empty()) {
     // No table: an axis around 0 and the reason.
     plot.drawAxes(c);
@@ -415,8 +416,9 @@ void QqPlot(Canvas& c, const RunResults& run) {
                       std::fabs(r.studentized)});
     sorted.push_back(r.studentized);
   }
-  PlotSpec spec = Spec(1, 0, "qq", "Normal Q-Q", "Theoretical quantiles", "Standardized residuals");
-  const DiagnosticPlot plot(spec, points, Dense(run));
+  PlotLayout layout =
+      Layout(1, 0, "qq", "Normal Q-Q", "Theoretical quantiles", "Standardized residuals");
+  const DiagnosticPlot plot(layout, points, Dense(run));
   plot.drawAxes(c);
   const std::string none = NoStandardized(run);
   if (!none.empty()) return NoData(c, plot.frame(), none);
@@ -448,10 +450,10 @@ void ScaleLocationPlot(Canvas& c, const RunResults& run) {
     const double root = std::sqrt(std::fabs(r.studentized));
     points.push_back({RecordNumber(r), r.estimate, root, root});
   }
-  PlotSpec spec =
-      Spec(0, 1, "scale", "Scale-Location", "Fitted values", "sqrt(|Standardized residuals|)");
-  spec.yZero = true;
-  const DiagnosticPlot plot(spec, points, Dense(run));
+  PlotLayout layout =
+      Layout(0, 1, "scale", "Scale-Location", "Fitted values", "sqrt(|Standardized residuals|)");
+  layout.yZero = true;
+  const DiagnosticPlot plot(layout, points, Dense(run));
   plot.drawAxes(c);
   const std::string none = NoStandardized(run);
   if (!none.empty()) return NoData(c, plot.frame(), none);
@@ -505,11 +507,11 @@ void LeveragePlot(Canvas& c, const RunResults& run) {
     points.push_back({RecordNumber(r), r.leverage, r.studentized, r.cooksDistance});
   }
   // Leverage from 0, as R draws it.
-  PlotSpec spec =
-      Spec(1, 1, "leverage", "Residuals vs Leverage", "Leverage", "Standardized residuals");
-  spec.xZero = true;
-  spec.yZero = true;
-  const DiagnosticPlot plot(spec, points, Dense(run));
+  PlotLayout layout =
+      Layout(1, 1, "leverage", "Residuals vs Leverage", "Leverage", "Standardized residuals");
+  layout.xZero = true;
+  layout.yZero = true;
+  const DiagnosticPlot plot(layout, points, Dense(run));
   plot.drawAxes(c);
   const std::string none = NoStandardized(run);
   if (!none.empty()) return NoData(c, plot.frame(), none);
@@ -560,29 +562,29 @@ void StepPlot(Canvas& c, const RunResults& run, bool rSquared) {
     const StepStatistics& st = s.statistics;
     values.push_back(rSquared ? st.multipleR * st.multipleR : st.standardError);
   }
-  PlotSpec spec =
-      rSquared ? Spec(0, 2, "rsq", "R squared by step", "Step", "R squared")
-               : Spec(1, 2, "se", "Standard error by step", "Step", "Standard error of estimate");
+  PlotLayout layout =
+      rSquared ? Layout(0, 2, "rsq", "R squared by step", "Step", "R squared")
+               : Layout(1, 2, "se", "Standard error by step", "Step", "Standard error of estimate");
   const char* colour = rSquared ? kMarkColour : kSecondColour;
-  spec.yColour = colour;
+  layout.yColour = colour;
   // R squared on 0..1; the standard error from 0.
   Axis y = NiceAxis(0, 1, 5);
-  PlotFrame probe = FrameOf(spec, &y);
+  PlotFrame probe = FrameOf(layout, &y);
   if (!rSquared) {
     const double top = RangeOf(values).second;
     y = FittedAxis(0, top > 0 ? top : 1, probe.height, false, kFontSize);
   }
-  PlotFrame f = FrameOf(spec, &y);
+  PlotFrame f = FrameOf(layout, &y);
   f.x = StepAxis(steps, f.width);
-  DrawAxes(c, f, spec);
+  DrawAxes(c, f, layout);
   if (run.steps.empty()) return NoData(c, f, "no step reported");
-  c.svg += ClipStart(f, spec.name);
+  c.svg += ClipStart(f, layout.name);
   c.svg += Polyline(f, steps, values,
                     std::string("class=\"series\" stroke=\"") + colour + "\" stroke-width=\"1.5\"");
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!Finite(steps[i], values[i])) continue;
     c.mark(f.px(steps[i]), f.py(values[i]), kMarkRadius);
-    c.svg += "<circle class=\"mark " + spec.name + "\" id=\"" + spec.name + "-" +
+    c.svg += "<circle class=\"mark " + layout.name + "\" id=\"" + layout.name + "-" +
              std::to_string(run.steps[i].stepNumber) + "\"" + Attr("cx", f.px(steps[i])) +
              Attr("cy", f.py(values[i])) + Attr("r", kMarkRadius) + " fill=\"" + colour + "\"/>\n";
   }
@@ -590,7 +592,7 @@ void StepPlot(Canvas& c, const RunResults& run, bool rSquared) {
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!Finite(steps[i], values[i])) continue;
     c.label(f.px(steps[i]), f.py(values[i]), StepName(run, run.steps[i]), AreaOf(f),
-            " class=\"step-label\" data-for=\"" + spec.name + "-" +
+            " class=\"step-label\" data-for=\"" + layout.name + "-" +
                 std::to_string(run.steps[i].stepNumber) + "\"");
   }
 }
