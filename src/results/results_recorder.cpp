@@ -158,15 +158,26 @@ void ResultsRecorder::reportLine(std::string_view text) {
   lines_.emplace_back(text);
 }
 
+// The search reads the correlations, NV, the constant variables and n
+// alone; the same inputs give the same subsets.
+const BestSubsetsResult& ResultsRecorder::bestSubsets() {
+  const bool same = search_ && search_->correlations == run_.correlations &&
+                    search_->nv == run_.nv && search_->constant == run_.constant &&
+                    search_->n == run_.n;
+  if (!same) {
+    search_ = Search{run_.correlations, run_.nv, run_.constant, run_.n,
+                     FindBestSubsets(run_.correlations, run_.nv, run_.constant, run_.n)};
+  }
+  return search_->result;
+}
+
 void ResultsRecorder::runEnded() {
   run_.reportLines = std::move(lines_);
   lines_.clear();
   // The search comes after the run's report, so the screen waits for it
   // only at the end question, and shows nothing of it.
   if (run_.correlationsKnown) {
-    run_.subsets =
-        SubsetRows(run_, FindBestSubsets(run_.correlations, run_.nv, run_.constant, run_.n), data_,
-                   fullestMeanSquare_);
+    run_.subsets = SubsetRows(run_, bestSubsets(), data_, fullestMeanSquare_);
   }
   page_.add(PageRunOf(run_));
 
