@@ -11,11 +11,9 @@
 // line and the session goes on.
 //
 // Each file is replaced whole through the program's text files (TextFile's
-// openReplace and commit). The folder is prepared with the standard
-// library (std::filesystem).
+// openReplace and commit); the folder is made through the same file host.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
