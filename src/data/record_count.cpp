@@ -90,8 +90,10 @@ FileLines ScanLines(TextFile& file, int typed, long lineLimit) {
 
 // Reads the data lines by the token rules, n values a record: the number of
 // records when every record ends with the last value of its last line and
-// the end record starts a record of its own; -1 otherwise.
+// the end record starts a record of its own; -1 otherwise (and for a count
+// below 1, which would read no value).
 int RecordsReadWhole(const FileLines& lines, int n) {
+  if (n < 1) return -1;
   int records = 0;
   long i = 0;
   while (i < lines.endLine) {

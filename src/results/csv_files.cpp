@@ -21,6 +21,10 @@ void Append(Fields& fields, std::initializer_list<std::string> more) {
   fields.insert(fields.end(), more.begin(), more.end());
 }
 
+void AppendEmpty(Fields& fields, size_t count) {
+  fields.insert(fields.end(), count, std::string());
+}
+
 // "2 3 5": the variables in the regression, ascending; always quoted, so
 // that the column is text in every row, "2" as much as "2 3".
 std::string VariableList(const StepStatistics& st) {
@@ -123,32 +127,14 @@ std::string StepsCsv(const RunResults& run) {
   Fields end = RunFields(run);
   const StepStatistics& last = run.final;
   const bool known = run.finalKnown;
-  Append(end, {std::to_string(run.endStep),
-               "end",
-               run.endVariable != 0 ? std::to_string(run.endVariable) : "",
-               std::to_string(run.n),
-               known ? std::to_string(last.p) : "",
-               known ? VariableList(last) : "",
-               "",
-               "",
-               "",
-               "",
-               "",
-               "",
-               "",
-               "",
-               "",
-               known ? NumberText(last.constantTerm) : "",
-               StepOutcomeText(run.end),
-               "",
-               "",
-               "",
-               "",
-               "",
-               "",
-               "",
-               "",
-               ""});
+  Append(end, {std::to_string(run.endStep), "end",
+               run.endVariable != 0 ? std::to_string(run.endVariable) : "", std::to_string(run.n),
+               known ? std::to_string(last.p) : "", known ? VariableList(last) : ""});
+  // standard_error .. f_to_enter_remove belong to the steps.
+  AppendEmpty(end, 9);
+  Append(end, {known ? NumberText(last.constantTerm) : "", StepOutcomeText(run.end)});
+  // r_squared .. predicted_r_squared belong to the steps.
+  AppendEmpty(end, 9);
   text += CsvRow(end);
   return text;
 }
