@@ -8,7 +8,7 @@
 // tables), and the growth of the peak memory from 10 to 1000 records. With
 // --results: the largest session writing its results against the same
 // session without them, and the cost of the results of a session of 30
-// runs against 30 times that of one run.
+// runs against the first run's and 29 times the next one's.
 // Usage: bench_process [rounds]   (default 11)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -49,12 +49,12 @@ constexpr const char* kShortSessionKeys =
     "12ynny43"
     "1\r"
     "5";
-// A session of kManyRuns runs: the repeat with FIN = FOUT = 0 asked for at
+// A session of `runs` runs: the repeat with FIN = FOUT = 0 asked for at
 // every end question but the last.
 constexpr int kManyRuns = 30;
-std::string ManyRunKeys() {
+std::string RunKeys(int runs) {
   std::string keys = "12ynny431\r";
-  for (int run = 1; run < kManyRuns; ++run) keys += "2\r";
+  for (int run = 1; run < runs; ++run) keys += "2\r";
   return keys + "3\r";
 }
 // Main menu 4: End of Job at once.
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "regstep-process-XXXXXX").string();
   const fs::path root = mkdtemp(pattern.data());
 
-  const std::string many = ManyRunKeys();
+  const std::string one = RunKeys(1), two = RunKeys(2), many = RunKeys(kManyRuns);
   const int all = regstep::test::kLargestModelRecords;
   std::vector<Series> series = {
       {"start-up, End of Job at once", 0, kMainMenu, false, "", {}, {}, {}, 0},
@@ -157,18 +157,23 @@ int main(int argc, char** argv) {
       {"100 records", 100, kEndQuestion, false, "", {}, {}, {}, 0},
       {"1000 records", all, kEndQuestion, false, "", {}, {}, {}, 0},
       {"1000 records, --results", all, kEndQuestion, true, "", {}, {}, {}, 0},
+      {"100 records, 1 run", 100, kEndQuestion, false, one, {}, {}, {}, 0},
+      {"100 records, 1 run, --results", 100, kEndQuestion, true, one, {}, {}, {}, 0},
+      {"100 records, 2 runs, --results", 100, kEndQuestion, true, two, {}, {}, {}, 0},
       {"100 records, 30 runs", 100, kEndQuestion, false, many, {}, {}, {}, 0},
-      {"100 records, 30 runs, --results", 100, kEndQuestion, true, many, {}, {}, {}, 0},
-      {"100 records, 2 runs, --results", 100, kEndQuestion, true, "", {}, {}, {}, 0}};
+      {"100 records, 30 runs, --results", 100, kEndQuestion, true, many, {}, {}, {}, 0}};
   for (size_t i = 0; i < series.size(); ++i) {
     Series& s = series[i];
     s.folder = PrepareFolder(root, "s" + std::to_string(i), s.records, s.keys);
   }
   const Series& largest = series[3];
   const Series& largestWithResults = series[4];
-  const Series& manyRuns = series[5];
-  const Series& manyRunsWithResults = series[6];
+  const Series& twoRuns = series[2];
+  const Series& oneRun = series[5];
+  const Series& oneRunWithResults = series[6];
   const Series& twoRunsWithResults = series[7];
+  const Series& manyRuns = series[8];
+  const Series& manyRunsWithResults = series[9];
   const std::string spare = (largest.folder / "spare.dat").string();
   const std::string loads = (largest.folder / "loads.dat").string();
   const std::string limitLoads = (root / "limit-loads.dat").string();
@@ -216,16 +221,23 @@ int main(int argc, char** argv) {
   const double withResults = Median(largestWithResults.seconds) / Median(largest.seconds);
   std::printf("largest session with --results against without: ratio %.2f (target 1.25 %s)\n",
               withResults, withResults <= 1.25 ? "met" : "NOT met");
-  // The results' own cost: a session of 30 runs against 30 times one run
-  // (from the session of two runs, the largest session's shape, minus the
-  // same without results).
-  const double perRun = (Median(twoRunsWithResults.seconds) - Median(series[2].seconds)) / 2;
-  const double thirty = Median(manyRunsWithResults.seconds) - Median(manyRuns.seconds);
+  // The results' own cost, a session's with them less the same session's
+  // without. The first run of a session costs more than the others (the
+  // best-subsets search of the repeat, on the same data, is the first
+  // run's), so a run's cost is the second run's: 30 runs may cost the
+  // first run and 29 times that, plus a constant, and no more.
+  const auto resultsCost = [&](const Series& with, const Series& without) {
+    return Median(with.seconds) - Median(without.seconds);
+  };
+  const double first = resultsCost(oneRunWithResults, oneRun);
+  const double next = resultsCost(twoRunsWithResults, twoRuns) - first;
+  const double thirty = resultsCost(manyRunsWithResults, manyRuns);
+  const double bound = first + (kManyRuns - 1) * next;
   std::printf(
-      "results of %d runs %.1f ms, %d times those of one run %.1f ms: ratio %.2f "
-      "(target 1.00 plus a constant %s)\n",
-      kManyRuns, thirty * 1e3, kManyRuns, kManyRuns * perRun * 1e3, thirty / (kManyRuns * perRun),
-      thirty <= kManyRuns * perRun * 1.1 + 0.005 ? "met" : "NOT met");
+      "results of %d runs %.1f ms, the first run's %.1f ms and %d times the next one's %.1f ms: "
+      "ratio %.2f (target 1.00 plus a constant %s)\n",
+      kManyRuns, thirty * 1e3, first * 1e3, kManyRuns - 1, next * 1e3, thirty / bound,
+      thirty <= bound * 1.1 + 0.005 ? "met" : "NOT met");
   if (failures > 0) {
     std::printf(
         "a run did not reach the end question or its status was not 0; the screens are in %s\n",

@@ -41,6 +41,9 @@ class WorkingMatrix {
  public:
   double& operator()(int i, int j) { return cells_[i - 1][j - 1]; }
   double operator()(int i, int j) const { return cells_[i - 1][j - 1]; }
+  friend bool operator==(const WorkingMatrix& a, const WorkingMatrix& b) {
+    return a.cells_ == b.cells_;
+  }
 
  private:
   std::array<std::array<double, kMaxRegressionVars>, kMaxRegressionVars> cells_{};

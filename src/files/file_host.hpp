@@ -106,6 +106,10 @@ int Replace(const std::string& from, const std::string& to);
 void SyncFolderOf(const std::string& path);
 // Removes path quietly (cleaning up; nothing to report).
 void Remove(const std::string& path);
+// Makes the folder path, whose parent is there. 0 when it is made, and when
+// a folder of that name is there already (another writer may have made it
+// meanwhile); else the error.
+int MakeFolder(const std::string& path);
 
 // This process's number, as other processes see it.
 long ProcessId();

@@ -196,7 +196,7 @@ FittedData::Fit FittedData::fit(uint64_t set) const {
   }
   fit.p = static_cast<int>(in.size());
   const Wide sy = scale(y);
-  fit.tss = static_cast<double>(sy * sy);
+  fit.tss = tss();
   const Wide ayy = fit.A(y, y);
   fit.rss = static_cast<double>(ayy > 0 ? ayy * sy * sy : 0);
 
@@ -219,6 +219,33 @@ FittedData::Fit FittedData::fit(uint64_t set) const {
     fit.leverage[k] = cursorLeverage_[k] + 1.0 / n;
   }
   return fit;
+}
+
+double FittedData::tss() const {
+  const Wide sy = scale(nv_);
+  return static_cast<double>(sy * sy);
+}
+
+double FittedData::rss(uint64_t set) const {
+  prepare();
+  // Only the rows and columns of the set and y take part in its sweeps, so
+  // they are swept alone, with the same operations on the same cells.
+  std::vector<int> in;
+  for (int i = 1; i < nv_; ++i) {
+    if (InSet(set, i)) in.push_back(i);
+  }
+  in.push_back(nv_);
+  const int q = static_cast<int>(in.size());
+  std::vector<Wide> a(static_cast<std::size_t>(q) * static_cast<std::size_t>(q));
+  for (int r = 1; r <= q; ++r) {
+    for (int c = 1; c <= q; ++c)
+      a[CellOf(r, c, q)] = correlations_[CellOf(in[r - 1], in[c - 1], nv_)];
+  }
+  for (int k = 1; k < q; ++k) SweepWide(a, q, k);
+  // RSS = A_yy s_y^2, A_yy = 1 - R^2; a rounding residue below 0 is a
+  // perfect fit.
+  const Wide ayy = a[CellOf(q, q, q)], sy = scale(nv_);
+  return static_cast<double>(ayy > 0 ? ayy * sy * sy : 0);
 }
 
 uint64_t FittedData::fullestSet() const {

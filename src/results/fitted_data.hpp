@@ -60,6 +60,13 @@ class FittedData {
     long double A(int i, int j) const { return swept[CellOf(i, j, nv)]; }
   };
   Fit fit(uint64_t set) const;
+  // The residual sum of squares of that fit alone, from the correlations
+  // swept in long double in ascending order of the variables: no
+  // observation is visited, so its cost depends on NV alone. Leaves the
+  // fits' cursor where it was.
+  double rss(uint64_t set) const;
+  // sum (y - y-bar)^2.
+  double tss() const;
   // The set of every independent variable that the tolerance admits, taken
   // in order: a variable enters when its tolerance on those before it is
   // above the limit of the stepping.

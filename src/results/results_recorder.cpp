@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "base/message_width.hpp"
 #include "base/runtime_error.hpp"
+#include "files/file_host.hpp"
+#include "files/folders.hpp"
 #include "files/text_file.hpp"
 #include "model/model_names.hpp"
 #include "results/csv_files.hpp"
@@ -20,7 +20,10 @@
 namespace regstep {
 namespace {
 
-namespace fs = std::filesystem;
+bool IsFolder(const std::string& path) {
+  file_host::FileStatus status;
+  return file_host::StatusOf(path, status) == 0 && status.kind == file_host::FileKind::kFolder;
+}
 
 // The folder's name as a message shows it, shortened from the left so
 // that the whole line keeps within kMessageWidth.
@@ -59,18 +62,19 @@ std::string FileFault(int code) {
 
 Refusal PrepareResultsFolder(const std::string& folder) {
   if (folder.empty()) return FolderRefused(folder, "no folder named");
-  std::error_code ec;
-  const fs::path path(folder);
-  if (!fs::is_directory(path, ec)) {
-    if (fs::exists(path, ec)) return FolderRefused(folder, "not a folder");
-    fs::create_directories(path, ec);
-    if (ec) return FolderRefused(folder, "cannot make it (" + ec.message() + ")");
+  const std::string path = HostPath(folder);
+  if (!IsFolder(path)) {
+    file_host::FileStatus status;
+    if (file_host::StatusOf(path, status) == 0 && status.kind != file_host::FileKind::kMissing)
+      return FolderRefused(folder, "not a folder");
+    const int error = MakeFolders(path);
+    if (error != 0) return FolderRefused(folder, "cannot make it (" + FileFault(error) + ")");
   }
   // A trial replacement of a name no results file has, written, flushed
   // (a full disk shows here) and dropped. It is made new and locked like
   // every temporary, so one left by a killed session is an abandoned
   // temporary that the next session's trial sweeps.
-  TextFile file((path / ".regstep-trial").generic_string());
+  TextFile file(path + "/.regstep-trial");
   try {
     file.openReplace(TextFile::Links::kRefused);
     file.write("trial");
@@ -158,15 +162,26 @@ void ResultsRecorder::reportLine(std::string_view text) {
   lines_.emplace_back(text);
 }
 
+// The search reads the correlations, NV, the constant variables and n
+// alone; the same inputs give the same subsets.
+const BestSubsetsResult& ResultsRecorder::bestSubsets() {
+  const bool same = search_ && search_->correlations == run_.correlations &&
+                    search_->nv == run_.nv && search_->constant == run_.constant &&
+                    search_->n == run_.n;
+  if (!same) {
+    search_ = Search{run_.correlations, run_.nv, run_.constant, run_.n,
+                     FindBestSubsets(run_.correlations, run_.nv, run_.constant, run_.n)};
+  }
+  return search_->result;
+}
+
 void ResultsRecorder::runEnded() {
   run_.reportLines = std::move(lines_);
   lines_.clear();
   // The search comes after the run's report, so the screen waits for it
   // only at the end question, and shows nothing of it.
   if (run_.correlationsKnown) {
-    run_.subsets =
-        SubsetRows(run_, FindBestSubsets(run_.correlations, run_.nv, run_.constant, run_.n), data_,
-                   fullestMeanSquare_);
+    run_.subsets = SubsetRows(run_, bestSubsets(), data_, fullestMeanSquare_);
   }
   const PageRun page = PageRunOf(run_);
   page_.add(page);
@@ -209,8 +224,8 @@ void ResultsRecorder::runEnded() {
 // after every run: they are not flushed to the disk one by one.
 bool ResultsRecorder::writeFile(const std::string& name, const std::string& text,
                                 std::string& why) {
-  const fs::path path = fs::path(folder_) / name;
-  TextFile file(path.generic_string());
+  const std::string path = HostPath(folder_) + "/" + name;
+  TextFile file(path);
   try {
     // A results name is the program's own: never written through a link
     // (nor, by the replacement's own rules, into a file of several names,
@@ -220,8 +235,7 @@ bool ResultsRecorder::writeFile(const std::string& name, const std::string& text
     file.commit(TextFile::Durability::kWhole);
     return true;
   } catch (const RuntimeError& error) {
-    std::error_code ec;
-    why = fs::is_directory(path, ec) ? std::strerror(EISDIR) : FileFault(error.code());
+    why = IsFolder(path) ? std::strerror(EISDIR) : FileFault(error.code());
     return false;
   }
 }

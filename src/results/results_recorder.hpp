@@ -12,11 +12,9 @@
 // line and the session goes on.
 //
 // Each file is replaced whole through the program's text files (TextFile's
-// openReplace and commit). The folder is prepared with the standard
-// library (std::filesystem).
+// openReplace and commit); the folder is made through the same file host.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "base/refusal.hpp"
 #include "console/console.hpp"
 #include "console/report_tap.hpp"
+#include "engine/best_subsets.hpp"
 #include "engine/run_observer.hpp"
 #include "results/fitted_data.hpp"
 #include "results/run_results.hpp"
@@ -77,6 +76,17 @@ class ResultsRecorder : public RunObserver, public ReportTap {
   bool fitted_ = false;           // data_ holds the run's observations
   double fullestMeanSquare_ = 0;  // s^2 of Mallows' Cp
   FittedData::Fit final_;         // the final equation's fit
+  // The last best-subsets search and what it read: the repeat with FIN =
+  // FOUT = 0 passes the same data again, so it finds the same subsets.
+  struct Search {
+    WorkingMatrix correlations;
+    int nv = 0;
+    uint64_t constant = 0;
+    int n = 0;
+    BestSubsetsResult result;
+  };
+  std::optional<Search> search_;
+  const BestSubsetsResult& bestSubsets();
   SessionPageText page_;
   std::vector<std::string> failures_;
 };

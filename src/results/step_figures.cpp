@@ -37,9 +37,11 @@ uint64_t SetOf(const StepStatistics& statistics) {
 }
 
 double FullestMeanSquare(const FittedData& data) {
-  const FittedData::Fit fit = data.fit(data.fullestSet());
-  const int df = data.n() - fit.p - 1;
-  return df > 0 ? fit.rss / df : kNaN;
+  const uint64_t set = data.fullestSet();
+  int p = 0;
+  for (uint64_t rest = set; rest != 0; rest &= rest - 1) ++p;
+  const int df = data.n() - p - 1;
+  return df > 0 ? data.rss(set) / df : kNaN;
 }
 
 StepFigures FiguresOfStep(const FittedData& data, const StepRecord& record, double fullMeanSquare) {

@@ -38,11 +38,10 @@ std::vector<SubsetRow> SubsetRows(const RunResults& run, const BestSubsetsResult
     if (!subset.found) continue;
     double rss = subset.unexplained * run.syy, tss = run.syy;
     if (fitted) {
-      const FittedData::Fit fit = data.fit(subset.variables);
-      tss = fit.tss;
+      tss = data.tss();
       // A perfect fit's rounding residue is 0, as the search and the report
       // take it.
-      rss = subset.unexplained == 0 ? 0.0 : fit.rss;
+      rss = subset.unexplained == 0 ? 0.0 : data.rss(subset.variables);
     }
     SubsetRow row;
     row.size = k;
@@ -73,6 +72,17 @@ std::vector<SubsetRow> SubsetRows(const RunResults& run, const BestSubsetsResult
     row->stepwiseVariables = StepVariables(st);
     row->stepwiseRSquared =
         i < run.figures.size() ? run.figures[i].rSquared : st.multipleR * st.multipleR;
+    if (row->found && row->variables == row->stepwiseVariables && i < run.figures.size()) {
+      // The same model has the same figures as in the steps file (fitted
+      // there along the stepping's path, here afresh: the last digits of
+      // two computations may differ).
+      const StepFigures& f = run.figures[i];
+      row->rSquared = f.rSquared;
+      row->adjustedRSquared = f.adjustedRSquared;
+      row->mallowsCp = f.mallowsCp;
+      row->aic = f.aic;
+      row->bic = f.bic;
+    }
     uint64_t set = 0;
     for (int j = 0; j < st.p; ++j) {
       set |= uint64_t{1} << (st.inRegression[static_cast<size_t>(j)].variable - 1);

@@ -125,6 +125,14 @@ TEST_P(GeneratedFits, AgreeWithA50DigitFitOfTheRawObservations) {
   const FittedData::Fit fit = data.fit(0b111);
   ASSERT_EQ(fit.p, 3);
   ExpectRelative(fit.rss, want.rss, 1e-11, "RSS");
+  // The same from the correlations alone, and the total sum of squares.
+  ExpectRelative(data.rss(0b111), want.rss, 1e-11, "RSS of the set alone");
+  Exact ybar = 0, tss = 0;
+  for (int k = 1; k <= n; ++k) ybar += Exact(data.value(k, 4));
+  ybar /= n;
+  for (int k = 1; k <= n; ++k)
+    tss += (Exact(data.value(k, 4)) - ybar) * (Exact(data.value(k, 4)) - ybar);
+  ExpectRelative(data.tss(), tss, 1e-14, "TSS");
   // SE on n - p - 1 degrees of freedom, and the leave-one-out SE.
   const int df = n - 4;
   const Exact s2 = want.rss / df;

@@ -239,21 +239,23 @@ TEST(SubsetsFile, TheDemosModelsGiveTheEnumerationsBest) {
         return std::vector<double>{std::log(r[2]), std::log(r[5]), std::log(r[0])};
       },
   };
+  // One session runs the three in turn (1 - more calc. after each run):
+  // each run's search is its own, never the one before.
+  ResultsSession s;
+  PrepareFolder(s.dir, ReadWhole(demo + "spare.dat"));
+  s.dir.write("model.dat", ReadWhole(demo + "model.dat"));
+  s.results = s.dir.file("results");
+  ResultsRecorder recorder(s.results.string());
+  ASSERT_FALSE(PrepareResultsFolder(s.results.string()).has_value());
+  s.outcome = RunSession(s.dir, "12yyny431\r1\r432\r1\r433\r3\r", KeysFrom::kPipe, &recorder);
+  ASSERT_EQ(s.outcome.status, 0);
+  ASSERT_EQ(recorder.runs(), 3);
   for (int model = 1; model <= 3; ++model) {
     SCOPED_TRACE("model " + std::to_string(model));
-    ResultsSession s;
-    PrepareFolder(s.dir, ReadWhole(demo + "spare.dat"));
-    s.dir.write("model.dat", ReadWhole(demo + "model.dat"));
-    s.results = s.dir.file("results");
-    ResultsRecorder recorder(s.results.string());
-    ASSERT_FALSE(PrepareResultsFolder(s.results.string()).has_value());
-    const std::string keys = "12yyny43" + std::to_string(model) + "\r3\r";
-    s.outcome = RunSession(s.dir, keys, KeysFrom::kPipe, &recorder);
-    ASSERT_EQ(s.outcome.status, 0);
     Rows rows;
     for (const auto& r : raw) rows.push_back(forms[model - 1](r));
     const Enumeration want = Enumerator(rows).run();
-    const auto subsets = ParseCsv(s.file("run-001-subsets.csv"));
+    const auto subsets = ParseCsv(s.file("run-00" + std::to_string(model) + "-subsets.csv"));
     ASSERT_FALSE(subsets.empty());
     for (const CsvRecord& row : subsets) {
       const int size = std::stoi(row.at("size"));

@@ -343,6 +343,14 @@ int Replace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError(EACCES);
 }
 
+int MakeFolder(const std::string& path) {
+  errno = 0;
+  if (::mkdir(path.c_str(), 0777) == 0) return 0;
+  struct stat st {};
+  if (errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+  return LastError(EACCES);
+}
+
 void SyncFolderOf(const std::string& path) {
   const std::string folder = FolderOf(path);
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

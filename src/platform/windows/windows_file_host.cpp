@@ -362,6 +362,16 @@ unsigned NewFileMode() {
   return 0666u;
 }
 
+int MakeFolder(const std::string& path) {
+  const std::wstring name = Wide(path);
+  if (CreateDirectoryW(name.c_str(), nullptr)) return 0;
+  const int error = LastError();
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return 0;
+  return error;
+}
+
 int Replace(const std::string& from, const std::string& to) {
   const std::wstring source = Wide(from), target = Wide(to);
   if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
