@@ -183,7 +183,8 @@ void ResultsRecorder::runEnded() {
   if (run_.correlationsKnown) {
     run_.subsets = SubsetRows(run_, bestSubsets(), data_, fullestMeanSquare_);
   }
-  page_.add(PageRunOf(run_));
+  const PageRun page = PageRunOf(run_);
+  page_.add(page);
 
   const std::string stem = RunStem(run_.number);
   std::vector<std::pair<std::string, std::string>> files = {
@@ -194,6 +195,7 @@ void ResultsRecorder::runEnded() {
   if (run_.residualTable) files.emplace_back(stem + "-residuals.csv", ResidualsCsv(run_));
   files.emplace_back(stem + "-subsets.csv", SubsetsCsv(run_));
   files.emplace_back(stem + ".svg", RunPicture(run_));
+  files.emplace_back(stem + ".html", RunPage(page));
   files.emplace_back("index.html", page_.text());
 
   int failed = 0;

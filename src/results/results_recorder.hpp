@@ -2,8 +2,9 @@
 // regression (each repeat with FIN = FOUT = 0 included) run-NNN-steps.csv,
 // run-NNN-coefficients.csv, run-NNN-residuals.csv when the table of
 // residuals is printed, run-NNN-subsets.csv (the best subset of every size,
-// searched when the run's output is complete), run-NNN.svg, and index.html
-// for the whole session.
+// searched when the run's output is complete), run-NNN.svg and run-NNN.html
+// (the run's page, written once), and index.html, the session's contents,
+// written again after every run with a row for each run that ended.
 //
 // The recorder listens to the engine (RunObserver) and to the report lines
 // (ReportTap); it never changes what the program shows, prints or stores.

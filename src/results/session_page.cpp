@@ -1,4 +1,4 @@
-// The session's index.html.
+// The session's pages: index.html and a page for every run.
 #include "results/session_page.hpp"
 
 #include <cmath>
@@ -12,12 +12,17 @@
 namespace regstep {
 namespace {
 
-constexpr const char* kHead =
+// The head of every page, up to its title.
+constexpr const char* kHeadStart =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
-    "<title>regstep results</title>\n"
+    "<title>regstep results";
+
+// The head after the title: the style and the page's heading.
+constexpr const char* kHeadEnd =
+    "</title>\n"
     "<style>\n"
     "body { font-family: sans-serif; margin: 1.5em; color: #202020; }\n"
     "h1 { font-size: 1.4em; }\n"
@@ -29,14 +34,14 @@ constexpr const char* kHead =
     "th { text-align: right; border-bottom: 1px solid #808080; }\n"
     "td { text-align: right; font-variant-numeric: tabular-nums; }\n"
     "th:first-child, td:first-child { text-align: left; }\n"
-    "td.set { text-align: left; }\n"
+    "td.set, .text { text-align: left; }\n"
     "tr.missed td { background: #fff0d0; font-weight: bold; }\n"
     "img { max-width: 100%; height: auto; border: 1px solid #e0e0e0; }\n"
     "pre { font-family: monospace; font-size: 0.85em; background: #f6f6f6;\n"
     "      padding: 0.6em; overflow-x: auto; }\n"
     "@media print {\n"
     "  body { margin: 0; }\n"
-    "  section { break-before: page; }\n"
+    "  nav { display: none; }\n"
     "  table, img { break-inside: avoid; }\n"
     "  pre { white-space: pre-wrap; background: none; }\n"
     "}\n"
@@ -45,7 +50,9 @@ constexpr const char* kHead =
     "<body>\n"
     "<h1>regstep results</h1>\n";
 
-std::string Link(const std::string& file, const char* text) {
+constexpr const char* kFoot = "</body>\n</html>\n";
+
+std::string Link(const std::string& file, const std::string& text) {
   return "<a href=\"" + file + "\">" + text + "</a>";
 }
 
@@ -164,17 +171,23 @@ std::string SubsetsTable(const PageRun& run) {
   return html + "</table>\n";
 }
 
+// The links to the run's CSV files and its picture.
+std::string FileLinks(const PageRun& run) {
+  const std::string stem = RunStem(run.number);
+  std::string html = Link(stem + "-steps.csv", "steps") + " &middot; " +
+                     Link(stem + "-coefficients.csv", "coefficients") + " &middot; " +
+                     Link(stem + "-candidates.csv", "candidates");
+  if (run.residuals) html += " &middot; " + Link(stem + "-residuals.csv", "residuals");
+  html += " &middot; " + Link(stem + "-subsets.csv", "best subsets");
+  return html + " &middot; " + Link(stem + ".svg", "picture");
+}
+
 std::string RunSection(const PageRun& run) {
   const std::string stem = RunStem(run.number);
   const std::string title = MarkupText(UnicodeText(run.title));
   std::string html = "<section id=\"" + stem + "\">\n<h2>Run " + std::to_string(run.number) + ": " +
                      title + "</h2>\n";
-  html += "<p>" + Link(stem + "-steps.csv", "steps") + " &middot; " +
-          Link(stem + "-coefficients.csv", "coefficients") + " &middot; " +
-          Link(stem + "-candidates.csv", "candidates");
-  if (run.residuals) html += " &middot; " + Link(stem + "-residuals.csv", "residuals");
-  html += " &middot; " + Link(stem + "-subsets.csv", "best subsets");
-  html += " &middot; " + Link(stem + ".svg", "picture") + "</p>\n";
+  html += "<p>" + FileLinks(run) + "</p>\n";
   html += EquationTable(run);
   html += StepsTable(run);
   html += SubsetsTable(run);
@@ -220,6 +233,7 @@ PageRun PageRunOf(const RunResults& run) {
     if (figures) constant.standardError = figures->constantStandardError;
     inference(constant);
     page.terms.push_back(constant);
+    if (figures) page.finalRSquared = figures->rSquared;
     for (int j = 0; j < run.final.p; ++j) {
       const CoefficientRow& c = run.final.inRegression[static_cast<size_t>(j)];
       PageTerm term;
@@ -258,23 +272,34 @@ std::string RunStem(int number) {
   return "run-" + digits;
 }
 
+std::string RunPage(const PageRun& run) {
+  return kHeadStart + (": run " + std::to_string(run.number)) + kHeadEnd +
+         "<nav><a href=\"index.html\">Every run of the session</a></nav>\n" + RunSection(run) +
+         kFoot;
+}
+
 void SessionPageText::add(const PageRun& run) {
   ++runs_;
-  list_ += "<li><a href=\"#" + RunStem(run.number) + "\">Run " + std::to_string(run.number) +
-           "</a>: " + MarkupText(UnicodeText(run.title)) + "</li>\n";
-  sections_ += RunSection(run);
+  const std::string stem = RunStem(run.number);
+  auto text = [](const std::string& t) { return "<td class=\"text\">" + t + "</td>"; };
+  rows_ += "<tr><td>" + Link(stem + ".html", std::to_string(run.number)) + "</td>" +
+           text(MarkupText(UnicodeText(run.title))) + "<td>" + std::to_string(run.n) + "</td>" +
+           text(MarkupText(run.endReason)) + Cell(run.finalRSquared) + text(FileLinks(run)) +
+           "</tr>\n";
 }
 
 std::string SessionPageText::text() const {
-  std::string html = kHead;
+  std::string html = std::string(kHeadStart) + kHeadEnd;
   if (runs_ == 0) {
     html += "<p>No regression has run yet in this session.</p>\n";
   } else {
-    html += "<ul>\n" + list_ + "</ul>\n";
+    html +=
+        "<table class=\"runs\">\n<caption>every run of the session, each with a page of its "
+        "own</caption>\n<tr><th>Run</th><th class=\"text\">Title</th><th>Observations</th>"
+        "<th class=\"text\">Ended on</th><th>R squared</th><th class=\"text\">Files</th></tr>\n" +
+        rows_ + "</table>\n";
   }
-  html += sections_;
-  html += "</body>\n</html>\n";
-  return html;
+  return html + kFoot;
 }
 
 std::string SessionPage(const std::vector<PageRun>& runs) {

@@ -708,6 +708,8 @@ const PlantedResult kPlantedResults[] = {
      [](const TempDir&, const std::string& path) { return LinkTo("../model.dat", path); }},
     {"DanglingLink", "index.html",
      [](const TempDir&, const std::string& path) { return LinkTo("../elsewhere", path); }},
+    {"PageLinkToModelDat", "run-001.html",
+     [](const TempDir&, const std::string& path) { return LinkTo("../model.dat", path); }},
     {"HardLinkToSpareDat", "run-001.svg",
      [](const TempDir& dir, const std::string& path) {
        return ::link(dir.file("spare.dat").c_str(), path.c_str()) == 0;
@@ -720,8 +722,8 @@ INSTANTIATE_TEST_SUITE_P(Names, PlantedResultsName, ::testing::ValuesIn(kPlanted
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The results folder on a disk that fills after the first run: the second
-// run's files cannot be written, and index.html stays the first run's,
-// whole, with no temporary left beside it.
+// run's files cannot be written, index.html stays the first run's and so
+// does the first run's page, whole, with no temporary left beside them.
 TEST(FullDisk, KeepsTheLastWholeIndexOfTheResults) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a small file system";
   TempDir dir;
@@ -733,15 +735,81 @@ TEST(FullDisk, KeepsTheLastWholeIndexOfTheResults) {
   ASSERT_TRUE(Started::WaitFor([&] { return dir.exists("out/index.html"); })) << run.out();
   ASSERT_TRUE(run.waitForOutput("Enter:")) << run.out();
   const std::string first = dir.read("out/index.html");
+  const std::string page = dir.read("out/run-001.html");
   disk.fill("filler", 0);
   run.send("2\r3\r");
   run.closeKeys();
   EXPECT_EQ(run.waitForExit(), 0) << run.out();
   EXPECT_EQ(dir.read("out/index.html"), first);
   EXPECT_NE(first.find("</html>"), std::string::npos);
+  EXPECT_EQ(dir.read("out/run-001.html"), page);
+  EXPECT_NE(page.find("</html>"), std::string::npos);
+  // Its steps, coefficients, candidates, best subsets, picture, page and
+  // the contents.
+  EXPECT_NE(run.out().find("Results: 7 files of run-002 not written (disk full)."),
+            std::string::npos)
+      << run.out();
   for (const auto& entry : std::filesystem::directory_iterator(dir.file("out"))) {
     EXPECT_EQ(entry.path().filename().string().find(".regstep-"), std::string::npos)
         << entry.path();
+  }
+}
+
+// The hrefs of a page, in order.
+std::vector<std::string> Links(const std::string& html) {
+  std::vector<std::string> links;
+  const std::string open = "href=\"";
+  for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
+    at += open.size();
+    links.push_back(html.substr(at, html.find('"', at) - at));
+  }
+  return links;
+}
+
+// A session of three runs: each run's page is written once, when the run
+// ends, and never again (the same file, the same bytes, after the runs that
+// follow); index.html lists every run in order, each row linking to the
+// run's own page and files, all of them beside it.
+TEST(ResultsPages, ARunsPageIsWrittenOnceAndTheContentsListEveryRun) {
+  TempDir dir;
+  test::PrepareFolder(dir, kRunData);
+  Started run(dir.path(), {REGSTEP_BINARY, "--results", "out"});
+  run.send("12ynnn12\r1 2\r");
+  ASSERT_TRUE(Started::WaitFor([&] { return dir.exists("out/index.html"); })) << run.out();
+  ASSERT_TRUE(run.waitForOutput("Enter:")) << run.out();
+  const std::string page = dir.read("out/run-001.html");
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.file("out/run-001.html").c_str(), &before), 0);
+  run.send("2\r2\r3\r");  // the repeat with FIN = FOUT = 0, twice
+  run.closeKeys();
+  ASSERT_EQ(run.waitForExit(), 0) << run.out();
+  struct stat after {};
+  ASSERT_EQ(::stat(dir.file("out/run-001.html").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(dir.read("out/run-001.html"), page);
+  EXPECT_NE(page.find("<a href=\"index.html\">"), std::string::npos);
+
+  const std::string index = dir.read("out/index.html");
+  EXPECT_EQ(index.find("<section"), std::string::npos) << "no run's section in the contents";
+  std::vector<std::string> rows;
+  for (size_t at = index.find("<tr><td>"); at != std::string::npos;
+       at = index.find("<tr><td>", at + 1)) {
+    rows.push_back(index.substr(at, index.find("</tr>", at) - at));
+  }
+  ASSERT_EQ(rows.size(), 3u) << index;
+  for (int number = 1; number <= 3; ++number) {
+    const std::string& row = rows[static_cast<size_t>(number - 1)];
+    const std::string stem = "run-00" + std::to_string(number);
+    SCOPED_TRACE(stem);
+    EXPECT_EQ(
+        row.find("<tr><td><a href=\"" + stem + ".html\">" + std::to_string(number) + "</a></td>"),
+        0u)
+        << row;
+    const std::vector<std::string> links = Links(row);
+    EXPECT_EQ(links, (std::vector<std::string>{stem + ".html", stem + "-steps.csv",
+                                               stem + "-coefficients.csv", stem + "-candidates.csv",
+                                               stem + "-subsets.csv", stem + ".svg"}));
+    for (const std::string& link : links) EXPECT_TRUE(dir.exists("out/" + link)) << link;
   }
 }
 

@@ -1,7 +1,7 @@
 // The results files of a session killed at any moment: each file is the old
-// one or the new one, never a part (a kill while index.html is written
-// leaves the page of the run before), and the next session clears what the
-// killed one left.
+// one or the new one, never a part (a kill while index.html or a run's page
+// is written leaves the page as it was before), every file the contents
+// link to is there, and the next session clears what the killed one left.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,8 +43,8 @@ bool IsTemporary(const std::string& name) {
 }
 
 // Every results file is whole: a CSV file has its header and rows of as
-// many fields, each ended by CR LF; the picture and the page their last
-// line.
+// many fields, each ended by CR LF; the picture and the pages their last
+// line. A run is in the contents only once its files are all written.
 void ExpectWholeFiles(const fs::path& folder, const std::string& when) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
@@ -59,9 +59,17 @@ void ExpectWholeFiles(const fs::path& folder, const std::string& when) {
       while (std::getline(lines, line)) EXPECT_EQ(FieldCount(line), FieldCount(header)) << line;
     } else if (EndsWith(name, ".svg")) {
       EXPECT_TRUE(EndsWith(text, "</svg>\n"));
-    } else if (name == "index.html") {
+    } else if (EndsWith(name, ".html")) {
       EXPECT_TRUE(EndsWith(text, "</html>\n"));
     }
+  }
+  if (!fs::exists(folder / "index.html")) return;
+  const std::string index = ReadWhole(folder / "index.html");
+  const std::string open = "href=\"";
+  for (size_t at = index.find(open); at != std::string::npos; at = index.find(open, at)) {
+    at += open.size();
+    const std::string link = index.substr(at, index.find('"', at) - at);
+    EXPECT_TRUE(fs::is_regular_file(folder / link)) << when << ": index.html links " << link;
   }
 }
 
@@ -111,7 +119,10 @@ TEST(ResultsKilled, EveryFileIsTheOldOrTheNewNeverAPart) {
   RunAndKill(folder, keys, std::chrono::microseconds(0));
   ExpectWholeFiles(out, "after a whole session");
   EXPECT_TRUE(EndsWith(ReadWhole(out / "index.html"), "</html>\n"));
+  EXPECT_NE(ReadWhole(out / "index.html").find("<a href=\"run-040.html\">40</a>"),
+            std::string::npos);
   EXPECT_TRUE(fs::exists(out / "run-040-steps.csv"));
+  EXPECT_TRUE(EndsWith(ReadWhole(out / "run-040.html"), "</html>\n"));
   for (const auto& entry : fs::directory_iterator(out)) {
     EXPECT_FALSE(IsTemporary(entry.path().filename().string())) << entry.path();
   }

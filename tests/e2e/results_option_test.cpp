@@ -96,7 +96,7 @@ TEST_P(ResultsOption, SessionIsTheSameWithAndWithoutItAndEveryRunHasItsFiles) {
     for (int run = 1; run <= script.runs; ++run) {
       const std::string stem = "run-00" + std::to_string(run);
       for (const char* end : {"-candidates.csv", "-coefficients.csv", "-residuals.csv",
-                              "-steps.csv", "-subsets.csv", ".svg"}) {
+                              "-steps.csv", "-subsets.csv", ".html", ".svg"}) {
         expected.push_back(stem + end);
       }
     }
@@ -166,7 +166,7 @@ TEST(ResultsOption, AFileThatCannotBeWrittenIsNamedAndTheSessionGoesOn) {
   EXPECT_TRUE(rest == without.out);
   // The second run, and the page, are written in full.
   for (const char* name : {"run-001-steps.csv", "run-001-coefficients.csv", "run-001-residuals.csv",
-                           "run-002.svg", "index.html"}) {
+                           "run-002.svg", "run-002.html", "index.html"}) {
     EXPECT_TRUE(fs::is_regular_file(folder / "out" / name)) << name;
   }
   EXPECT_EQ(run.out.find("run-002"), std::string::npos);

@@ -107,6 +107,7 @@ TEST_P(EndOfStepping, EndRowAndFilesSayHowTheRunEnded) {
       EXPECT_NEAR(Number(row, "leverage"), 1.0 / c.records.size(), 1e-15);
     }
   }
+  EXPECT_TRUE(fs::is_regular_file(results / "run-001.html"));
   EXPECT_TRUE(fs::is_regular_file(results / "index.html"));
 }
 

@@ -1,7 +1,9 @@
-// index.html: one section per run with its title, its picture and CSV files
-// beside the page, the tables of its final equation and its steps (figures
-// held against an independent fit), and its report lines exactly as the
-// printer copy has them; the title escaped, nothing fetched from elsewhere.
+// run-NNN.html: a page for each run with its title, its picture and CSV
+// files beside the page, the tables of its final equation and its steps
+// (figures held against an independent fit), and its report lines exactly
+// as the printer copy has them; index.html: a row for each run, in order,
+// linking to its page and files, with its final R squared; titles escaped,
+// nothing fetched from elsewhere.
 #include "results/session_page.hpp"
 
 #include <gtest/gtest.h>
@@ -43,12 +45,18 @@ std::vector<std::string> PrinterRuns(const std::string& printer) {
 TEST(SessionPage, EachRunShowsItsPrintedReportAndItsFiles) {
   ResultsSession s;
   RunOn(kDataSets[0], s);
-  const std::string page = s.file("index.html");
   const std::vector<std::string> printed = PrinterRuns(s.outcome.printer);
   ASSERT_EQ(printed.size(), 2u);
   for (int run = 1; run <= 2; ++run) {
     const std::string stem = RunStem(run);
     SCOPED_TRACE(stem);
+    const std::string page = s.file(stem + ".html");
+    // One run a page, with the way back to the contents.
+    EXPECT_NE(page.find("<a href=\"index.html\">"), std::string::npos);
+    EXPECT_EQ(page.find("<section"), page.rfind("<section"));
+    // Readable offline: nothing is fetched from a network.
+    EXPECT_EQ(page.find("http"), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
     const size_t section = page.find("<section id=\"" + stem + "\">");
     ASSERT_NE(section, std::string::npos);
     const size_t end = page.find("</section>", section);
@@ -68,9 +76,9 @@ TEST(SessionPage, EachRunShowsItsPrintedReportAndItsFiles) {
     }
     EXPECT_EQ(files, 7);  // the picture, its link and the five CSV files
   }
-  // Readable offline: nothing is fetched from a network.
-  EXPECT_EQ(page.find("http"), std::string::npos);
-  EXPECT_EQ(page.find("<script"), std::string::npos);
+  const std::string index = s.file("index.html");
+  EXPECT_EQ(index.find("http"), std::string::npos);
+  EXPECT_EQ(index.find("<script"), std::string::npos);
 }
 
 // The cells of each row of the table of class `cls` in a section, the
@@ -117,12 +125,12 @@ TEST(SessionPage, TablesHoldTheFiguresOfAnIndependentFit) {
     SCOPED_TRACE(set.name);
     ResultsSession s;
     RunOn(set, s);
-    const std::string page = s.file("index.html");
     const auto rows = ModelRows(set);
     const double n = static_cast<double>(rows.size());
     for (int run = 1; run <= 2; ++run) {
       const std::string stem = RunStem(run);
       SCOPED_TRACE(stem);
+      const std::string page = s.file(stem + ".html");
       const size_t at = page.find("<section id=\"" + stem + "\">");
       ASSERT_NE(at, std::string::npos);
       const std::string section = page.substr(at, page.find("</section>", at) - at);
@@ -185,7 +193,7 @@ TEST(SessionPage, TablesHoldTheFiguresOfAnIndependentFit) {
 TEST(SessionPage, InferenceOfTheFinalEquationIsRs) {
   ResultsSession s;
   RunOn(kDataSets[0], s);
-  const std::string page = s.file("index.html");
+  const std::string page = s.file("run-001.html");
   const size_t at = page.find("<section id=\"run-001\">");
   ASSERT_NE(at, std::string::npos);
   const auto terms = TableRows(page.substr(at, page.find("</section>", at) - at), "final");
@@ -217,7 +225,7 @@ TEST(SessionPage, WhatARunDoesNotHaveIsNotShown) {
   run.number = 3;
   run.title = "short";
   run.endReason = "degrees of freedom";
-  const std::string page = SessionPage({run});
+  const std::string page = RunPage(run);
   EXPECT_NE(page.find("No final equation: the run ended on degrees of freedom."),
             std::string::npos);
   EXPECT_NE(page.find("No step was reported."), std::string::npos);
@@ -227,7 +235,7 @@ TEST(SessionPage, WhatARunDoesNotHaveIsNotShown) {
   term.coefficient = 2.5;
   term.pValue = 1.25e-7;
   run.terms = {term};
-  const std::string shown = SessionPage({run});
+  const std::string shown = RunPage(run);
   EXPECT_NE(shown.find("<tr><th>Term</th><th>Coefficient</th><th>p-value</th></tr>\n"
                        "<tr><td>X1</td><td>2.5</td><td>1.25e-7</td></tr>"),
             std::string::npos)
@@ -262,7 +270,7 @@ TEST(SessionPage, TheSubsetsTableMarksOnlyTheSizesTheSteppingMissed) {
                  row(6, "", 0, "1 2 3 4 5 6", 0.98)};
   run.subsets[4].stepwiseAdmitted = false;
   run.subsets[5].stepwiseAdmitted = false;
-  const std::string page = SessionPage({run});
+  const std::string page = RunPage(run);
   const size_t table = page.find("<table class=\"subsets\">");
   ASSERT_NE(table, std::string::npos);
   const std::string body = page.substr(table, page.find("</table>", table) - table);
@@ -283,7 +291,7 @@ TEST(SessionPage, TheSubsetsTableMarksOnlyTheSizesTheSteppingMissed) {
   EXPECT_EQ(breaks, 2u);
   EXPECT_EQ(body.find("budget"), std::string::npos);
   run.subsets[3].proven = false;
-  EXPECT_NE(SessionPage({run}).find("not proven where the search ran out of its budget"),
+  EXPECT_NE(RunPage(run).find("not proven where the search ran out of its budget"),
             std::string::npos);
 }
 
@@ -292,12 +300,95 @@ TEST(SessionPage, TitlesAndLinesAreEscaped) {
   run.number = 12;
   run.title = "<b>GNP & \"jobs\"</b>\x01";
   run.reportLines = {"a < b", " "};
-  const std::string page = SessionPage({run});
+  const std::string page = RunPage(run);
   EXPECT_EQ(page.find("<b>"), std::string::npos);
   EXPECT_NE(page.find("&lt;b&gt;GNP &amp; &quot;jobs&quot;&lt;/b&gt;?"), std::string::npos);
   EXPECT_NE(page.find("<pre>a &lt; b\n \n</pre>"), std::string::npos);
   EXPECT_NE(page.find("<section id=\"run-012\">"), std::string::npos);
   EXPECT_EQ(page.find("run-012-residuals.csv"), std::string::npos);  // no table
+  const std::string index = SessionPage({run});
+  EXPECT_EQ(index.find("<b>"), std::string::npos);
+  EXPECT_NE(index.find("<td class=\"text\">&lt;b&gt;GNP &amp; &quot;jobs&quot;&lt;/b&gt;?</td>"),
+            std::string::npos)
+      << index;
+  EXPECT_EQ(index.find("run-012-residuals.csv"), std::string::npos);
+}
+
+// The contents of a session: a row for each run in the order of the runs,
+// its number linking to its page; the final R squared empty where the run
+// has no final equation; and nothing of a run's section.
+TEST(SessionPage, TheContentsHaveARowForEachRunInOrder) {
+  EXPECT_NE(SessionPage({}).find("No regression has run yet in this session."), std::string::npos);
+  PageRun first;
+  first.number = 1;
+  first.title = "first";
+  first.n = 16;
+  first.endReason = "normal end";
+  first.finalKnown = true;
+  first.finalRSquared = 0.9954;
+  first.residuals = true;
+  first.reportLines = {"REPORT LINE"};
+  PageRun second;
+  second.number = 2;
+  second.title = "second";
+  second.n = 3;
+  second.endReason = "degrees of freedom";
+  const std::string index = SessionPage({first, second});
+  const std::string one =
+      "<tr><td><a href=\"run-001.html\">1</a></td><td class=\"text\">first</td><td>16</td>"
+      "<td class=\"text\">normal end</td><td>0.9954</td><td class=\"text\">"
+      "<a href=\"run-001-steps.csv\">steps</a> &middot; "
+      "<a href=\"run-001-coefficients.csv\">coefficients</a> &middot; "
+      "<a href=\"run-001-candidates.csv\">candidates</a> &middot; "
+      "<a href=\"run-001-residuals.csv\">residuals</a> &middot; "
+      "<a href=\"run-001-subsets.csv\">best subsets</a> &middot; "
+      "<a href=\"run-001.svg\">picture</a></td></tr>\n";
+  const std::string two =
+      "<tr><td><a href=\"run-002.html\">2</a></td><td class=\"text\">second</td><td>3</td>"
+      "<td class=\"text\">degrees of freedom</td><td></td><td class=\"text\">";
+  const size_t at = index.find(one);
+  ASSERT_NE(at, std::string::npos) << index;
+  EXPECT_EQ(index.find(two), at + one.size()) << index;
+  EXPECT_EQ(index.find("REPORT LINE"), std::string::npos);
+  EXPECT_EQ(index.find("<section"), std::string::npos);
+  // The contents end the page; a run's page too.
+  const std::string end = "\n</body>\n</html>\n";
+  EXPECT_EQ(index.rfind("</table>" + end), index.size() - end.size() - 8);
+  const std::string page = RunPage(first);
+  EXPECT_EQ(page.rfind("</section>" + end), page.size() - end.size() - 10);
+}
+
+// The contents' final R squared is the final equation's, held against an
+// independent fit of the last step's subset; the observations are the run's.
+TEST(SessionPage, TheContentsShowTheFinalRSquaredOfAnIndependentFit) {
+  ResultsSession s;
+  RunOn(kDataSets[0], s);
+  const auto rows = ModelRows(kDataSets[0]);
+  const std::string index = s.file("index.html");
+  EXPECT_NE(index.find("<tr><th>Run</th><th class=\"text\">Title</th><th>Observations</th>"
+                       "<th class=\"text\">Ended on</th><th>R squared</th>"
+                       "<th class=\"text\">Files</th></tr>\n"),
+            std::string::npos)
+      << index;
+  for (int run = 1; run <= 2; ++run) {
+    const std::string stem = RunStem(run);
+    SCOPED_TRACE(stem);
+    const auto steps = ParseCsv(s.file(stem + "-steps.csv"));
+    const IndependentFit fit = FitSubset(rows, Subset(steps.back().at("in_regression")));
+    const size_t at = index.find("<tr><td><a href=\"" + stem + ".html\">");
+    ASSERT_NE(at, std::string::npos) << index;
+    const std::string row = index.substr(at, index.find("</tr>", at) - at);
+    EXPECT_NE(row.find("Reference data set longley"), std::string::npos) << row;
+    EXPECT_NE(row.find("<td>" + std::to_string(rows.size()) + "</td>"), std::string::npos) << row;
+    const std::regex cell("<td>([-0-9.e]+)</td>");
+    std::vector<std::string> figures;
+    for (auto it = std::sregex_iterator(row.begin(), row.end(), cell); it != std::sregex_iterator();
+         ++it) {
+      figures.push_back((*it)[1]);
+    }
+    ASSERT_EQ(figures.size(), 2u) << row;  // the observations, R squared
+    ExpectFigure(figures[1], fit.rSquared, "final R squared");
+  }
 }
 
 TEST(SessionPage, RunStemsCountFromOne) {

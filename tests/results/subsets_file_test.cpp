@@ -178,7 +178,7 @@ TEST_P(SubsetsFile, EverySizeIsTheEnumerationsBestBesideTheSteppingsModel) {
       if (row.at("variables") == row.at("stepwise_variables")) continue;
       if (Number(row, "r_squared") - Number(row, "stepwise_r_squared") > 1e-10) ++missed;
     }
-    const std::string page = s.file("index.html");
+    const std::string page = s.file(stem + ".html");
     const size_t section = page.find("<section id=\"" + stem + "\">");
     const size_t table = page.find("<table class=\"subsets\">", section);
     ASSERT_LT(table, page.find("</section>", section));

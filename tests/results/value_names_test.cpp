@@ -38,9 +38,9 @@ TEST_F(LongleyNamed, NameTheVariablesOfThePageAndThePicture) {
   EXPECT_EQ(named.outcome.transcript(), plain.outcome.transcript());
   EXPECT_EQ(named.outcome.printer, plain.outcome.printer);
 
-  const std::string page = named.file("index.html");
+  const std::string page = named.file("run-001.html");
   const std::string picture = named.file("run-001.svg");
-  EXPECT_NE(plain.file("index.html").find(">X3<"), std::string::npos);
+  EXPECT_NE(plain.file("run-001.html").find(">X3<"), std::string::npos);
   EXPECT_EQ(page.find(">X3<"), std::string::npos);
   EXPECT_NE(page.find(">GNP<"), std::string::npos) << page;
   EXPECT_NE(page.find("+GNP"), std::string::npos) << page;
@@ -115,7 +115,7 @@ TEST(ValueNames, APolynomialReadsAsItsPowers) {
   // pontius.dat: y, then x; the model X1 = x, X2 = X1 * X1, X3 = y.
   s.dir.write("spare.names", test::Crlf({"deflection", "load"}));
   RunOn(kDataSets[2], s);
-  const std::string page = s.file("index.html");
+  const std::string page = s.file("run-001.html");
   EXPECT_NE(page.find(">load<"), std::string::npos) << page;
   EXPECT_NE(page.find(">load^2<"), std::string::npos) << page;
   const auto residuals = test::CsvRows(s.file("run-001-residuals.csv"));

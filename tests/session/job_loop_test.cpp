@@ -200,7 +200,7 @@ TEST(RegressionLoopResults, AStoppedPassLeavesNoLinesInTheNextRun) {
   ASSERT_EQ(result.status, 0) << result.transcript();
   ASSERT_NE(result.printer.find("logarithm of -1"), std::string::npos);
   EXPECT_EQ(results.runs(), 1);
-  const std::string page = dir.read("results/index.html");
+  const std::string page = dir.read("results/run-001.html");
   EXPECT_NE(page.find(AveragesOf(kPoints)), std::string::npos) << page;
   EXPECT_EQ(page.find("logarithm"), std::string::npos) << page;
   EXPECT_EQ(page.find("Log of -x"), std::string::npos) << page;
