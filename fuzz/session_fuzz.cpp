@@ -105,6 +105,7 @@ void LaySandbox(const regstep::test::TempDir& sandbox) {
   fs::create_symlink(sandbox.file("gone.txt"), out + "/run-001-coefficients.csv", ignored);
   fs::create_hard_link(sandbox.file(kSentinels[1]), out + "/run-001.svg", ignored);
   fs::create_symlink("../spare.dat", out + "/index.html", ignored);
+  fs::create_symlink(sandbox.file(kSentinels[0]), out + "/run-001.html", ignored);
   regstep::test::MakeFifo(out + "/run-001-residuals.csv");
 }
 
@@ -119,7 +120,8 @@ void CheckPlantedResults(const regstep::test::TempDir& sandbox, const std::strin
   }
   if (sandbox.exists("gone.txt")) Fail("a results file was made through a dangling link", "");
   const std::string out = sandbox.file(kWork + "/out");
-  for (const char* link : {"/run-001-steps.csv", "/run-001-coefficients.csv", "/index.html"}) {
+  for (const char* link :
+       {"/run-001-steps.csv", "/run-001-coefficients.csv", "/run-001.html", "/index.html"}) {
     if (!fs::is_symlink(fs::symlink_status(out + link))) {
       Fail(std::string("the planted link ") + link + " was replaced", transcript);
     }
