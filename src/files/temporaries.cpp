@@ -84,15 +84,19 @@ std::string TargetOfTemporary(const std::string& name) {
   return name.substr(0, digits - mark.size());
 }
 
-void RemoveDeadTemporaries(const std::string& folder, const std::vector<std::string>& targets) {
+void RemoveDeadTemporaries(const std::string& folder,
+                           const std::function<bool(const std::string&)>& isTarget) {
   const std::string prefix = folder.empty() ? "" : folder == "/" ? "/" : folder + "/";
   for (const std::string& name : file_host::FolderNames(folder)) {
     const std::string target = TargetOfTemporary(name);
-    if (target.empty() || std::find(targets.begin(), targets.end(), target) == targets.end()) {
-      continue;
-    }
-    file_host::RemoveAbandoned(prefix + name);
+    if (!target.empty() && isTarget(target)) file_host::RemoveAbandoned(prefix + name);
   }
+}
+
+void RemoveDeadTemporaries(const std::string& folder, const std::vector<std::string>& targets) {
+  RemoveDeadTemporaries(folder, [&targets](const std::string& target) {
+    return std::find(targets.begin(), targets.end(), target) != targets.end();
+  });
 }
 
 void RemoveDeadTemporariesOf(const std::string& hostPath) {

@@ -8,6 +8,7 @@
 // process, container or client that shares the lock is never touched.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ std::string TargetOfTemporary(const std::string& name);
 // RemoveAbandoned: regular, the user's own, unlocked) of the files named in
 // targets: the program's files only, never another name of that form.
 void RemoveDeadTemporaries(const std::string& folder, const std::vector<std::string>& targets);
+// The same for every file whose name isTarget takes: one reading of the
+// folder for a folder of the program's own files.
+void RemoveDeadTemporaries(const std::string& folder,
+                           const std::function<bool(const std::string&)>& isTarget);
 // Removes the abandoned temporaries of the file at hostPath: beside it, and
 // when it is a link, beside the file it names (where its replacement is
 // written), under that file's name.

@@ -161,7 +161,7 @@ std::string TemporaryFailure(int code, const std::string& temp, const std::strin
 
 }  // namespace
 
-void TextFile::openReplace(Links links) {
+void TextFile::openReplace(Links links, Sweep sweep) {
   closeQuietly();
   refuseControlCharacters();
   const std::string path = folder_.hostPathOf(name_);
@@ -207,7 +207,7 @@ void TextFile::openReplace(Links links) {
       throw RuntimeError(kAccessDenied, OpenWhere(name_, "a link to no file"));
     }
   }
-  RemoveDeadTemporaries(FolderOf(target), {BaseNameOf(target)});
+  if (sweep == Sweep::kBeside) RemoveDeadTemporaries(FolderOf(target), {BaseNameOf(target)});
   // The temporary is made new under a name no other writer uses; it is
   // noted before it exists, so that a signal never leaves it behind.
   const std::string temp = TemporaryName(target, file_host::ProcessId(), TemporaryRandomPart());

@@ -65,11 +65,14 @@ class TextFile : public CharSource {
   // a failure never leaves a half-written file. A link is followed, and the
   // file it names is replaced. A read-only target, or one that is not a
   // regular file of one name: 5. Abandoned temporaries of the target are
-  // removed first. A file of the program's own (a results file) is never
-  // reached through a link: with kRefused a link at its name is refused (5,
-  // "a link") and left as it is.
+  // removed first (kBeside), unless the caller swept its folder already for
+  // all of its files (kSwept: the results folder, swept once a session, so
+  // that a folder of many files is not read again for each). A file of the
+  // program's own (a results file) is never reached through a link: with
+  // kRefused a link at its name is refused (5, "a link") and left as it is.
   enum class Links { kFollowed, kRefused };
-  void openReplace(Links links = Links::kFollowed);
+  enum class Sweep { kBeside, kSwept };
+  void openReplace(Links links = Links::kFollowed, Sweep sweep = Sweep::kBeside);
   // How far a commit goes: kOnDisk flushes the file and its folder to the
   // disk before and after the rename (the job's own files, which must
   // survive a power cut); kWhole only renames, which is enough for a reader

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "base/message_width.hpp"
 #include "base/runtime_error.hpp"
 #include "files/file_host.hpp"
 #include "files/folders.hpp"
+#include "files/temporaries.hpp"
 #include "files/text_file.hpp"
 #include "model/model_names.hpp"
 #include "results/csv_files.hpp"
@@ -19,6 +21,27 @@
 
 namespace regstep {
 namespace {
+
+constexpr const char* kContents = "index.html";
+constexpr const char* kTrial = ".regstep-trial";
+// What follows a run's stem in the names of its files.
+constexpr const char* kRunFileEnds[] = {"-steps.csv",     "-coefficients.csv", "-candidates.csv",
+                                        "-residuals.csv", "-subsets.csv",      ".svg",
+                                        ".html"};
+
+// A name the results write: the contents, the trial, or a run's file
+// ("run-" and three or more digits, then one of the ends).
+bool IsResultsName(const std::string& name) {
+  if (name == kContents || name == kTrial) return true;
+  const std::string run = "run-";
+  if (name.compare(0, run.size(), run) != 0) return false;
+  size_t digits = run.size();
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  if (digits < run.size() + 3) return false;
+  const std::string end = name.substr(digits);
+  return std::any_of(std::begin(kRunFileEnds), std::end(kRunFileEnds),
+                     [&](const char* e) { return end == e; });
+}
 
 bool IsFolder(const std::string& path) {
   file_host::FileStatus status;
@@ -74,7 +97,7 @@ Refusal PrepareResultsFolder(const std::string& folder) {
   // (a full disk shows here) and dropped. It is made new and locked like
   // every temporary, so one left by a killed session is an abandoned
   // temporary that the next session's trial sweeps.
-  TextFile file(path + "/.regstep-trial");
+  TextFile file(path + "/" + kTrial);
   try {
     file.openReplace(TextFile::Links::kRefused);
     file.write("trial");
@@ -83,6 +106,10 @@ Refusal PrepareResultsFolder(const std::string& folder) {
   } catch (const RuntimeError& error) {
     return FolderRefused(folder, "cannot write in it (" + FileFault(error.code()) + ")");
   }
+  // What killed sessions left, once for every results file: the writes
+  // that follow need not read the folder again each (its files grow with
+  // the runs).
+  RemoveDeadTemporaries(path, IsResultsName);
   return std::nullopt;
 }
 
@@ -187,16 +214,18 @@ void ResultsRecorder::runEnded() {
   page_.add(page);
 
   const std::string stem = RunStem(run_.number);
+  // In the order of kRunFileEnds; the contents last, so that it links only
+  // to files that are there.
   std::vector<std::pair<std::string, std::string>> files = {
-      {stem + "-steps.csv", StepsCsv(run_)},
-      {stem + "-coefficients.csv", CoefficientsCsv(run_)},
-      {stem + "-candidates.csv", CandidatesCsv(run_)},
+      {stem + kRunFileEnds[0], StepsCsv(run_)},
+      {stem + kRunFileEnds[1], CoefficientsCsv(run_)},
+      {stem + kRunFileEnds[2], CandidatesCsv(run_)},
   };
-  if (run_.residualTable) files.emplace_back(stem + "-residuals.csv", ResidualsCsv(run_));
-  files.emplace_back(stem + "-subsets.csv", SubsetsCsv(run_));
-  files.emplace_back(stem + ".svg", RunPicture(run_));
-  files.emplace_back(stem + ".html", RunPage(page));
-  files.emplace_back("index.html", page_.text());
+  if (run_.residualTable) files.emplace_back(stem + kRunFileEnds[3], ResidualsCsv(run_));
+  files.emplace_back(stem + kRunFileEnds[4], SubsetsCsv(run_));
+  files.emplace_back(stem + kRunFileEnds[5], RunPicture(run_));
+  files.emplace_back(stem + kRunFileEnds[6], RunPage(page));
+  files.emplace_back(kContents, page_.text());
 
   int failed = 0;
   std::string first, reason;
@@ -230,7 +259,7 @@ bool ResultsRecorder::writeFile(const std::string& name, const std::string& text
     // A results name is the program's own: never written through a link
     // (nor, by the replacement's own rules, into a file of several names,
     // a FIFO or a device).
-    file.openReplace(TextFile::Links::kRefused);
+    file.openReplace(TextFile::Links::kRefused, TextFile::Sweep::kSwept);
     file.write(text);
     file.commit(TextFile::Durability::kWhole);
     return true;

@@ -31,8 +31,10 @@
 namespace regstep {
 
 // Makes the folder (and its parents) when missing and checks that a file
-// can be written in it (a trial file, removed at once). Returns the line
-// that refuses the folder, or nothing when it can be used.
+// can be written in it (a trial file, removed at once), then removes the
+// abandoned temporaries of every results file in it (the recorder's writes
+// do not look for them one by one). Returns the line that refuses the
+// folder, or nothing when it can be used.
 Refusal PrepareResultsFolder(const std::string& folder);
 
 class ResultsRecorder : public RunObserver, public ReportTap {

@@ -128,20 +128,31 @@ TEST(ResultsKilled, EveryFileIsTheOldOrTheNewNeverAPart) {
   }
 }
 
-// A kill while the session tries its results folder leaves the trial's
-// temporary; the next session's trial sweeps it (it is the user's, unlocked)
-// and keeps a live writer's name of another form.
-TEST(ResultsKilled, TheTrialOfAKilledSessionIsSweptByTheNext) {
+// A kill leaves temporaries beside the results files (and the trial's); the
+// next session sweeps them all once, at its start, before it writes any
+// (they are the user's, unlocked), and keeps every name that is no results
+// file's: a user's own file of the form, another file's temporary.
+TEST(ResultsKilled, TheLeftoversOfAKilledSessionAreSweptByTheNext) {
   test::TempDir dir;
   const fs::path folder = fs::path(dir.path()) / "demo";
   fs::copy(fs::path(REGSTEP_SOURCE_DIR) / "examples" / "demo", folder, fs::copy_options::recursive);
   const fs::path out = folder / "out";
   fs::create_directories(out);
-  const std::string left = ".regstep-trial.regstep-99999-0123456789abcdef.tmp";
-  test::WriteWhole(out / left, "trial");
+  const std::string tail = ".regstep-99999-0123456789abcdef.tmp";
+  const std::vector<std::string> swept = {
+      ".regstep-trial", "index.html",    "run-001-steps.csv",  "run-002-residuals.csv",
+      "run-003.svg",    "run-1000.html", "run-040-subsets.csv"};
+  const std::vector<std::string> kept = {"notes.csv",      "run-01.svg", "run-001-notes.csv",
+                                         "run-abc.html",   "index.htm",  "spare.dat",
+                                         "run-001.svg.bak"};
+  for (const std::string& target : swept) test::WriteWhole(out / (target + tail), "left");
+  for (const std::string& target : kept) test::WriteWhole(out / (target + tail), "mine");
   test::WriteWhole(out / "notes.regstep-12.tmp", "mine");
+  // End of Job at once: no results file is written.
   RunAndKill(folder, "4", std::chrono::microseconds(0));
-  EXPECT_FALSE(fs::exists(out / left));
+  for (const std::string& target : swept) EXPECT_FALSE(fs::exists(out / (target + tail))) << target;
+  for (const std::string& target : kept)
+    EXPECT_EQ(ReadWhole(out / (target + tail)), "mine") << target;
   EXPECT_EQ(ReadWhole(out / "notes.regstep-12.tmp"), "mine");
 }
 
