@@ -8,7 +8,8 @@
 // tables), and the growth of the peak memory from 10 to 1000 records. With
 // --results: the largest session writing its results against the same
 // session without them, and the cost of the results of a session of 30
-// runs against the first run's and 29 times the next one's.
+// runs against that of the first two and 28 times a later run's (from a
+// session of 10).
 // Usage: bench_process [rounds]   (default 11)
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -51,7 +52,7 @@ constexpr const char* kShortSessionKeys =
     "5";
 // A session of `runs` runs: the repeat with FIN = FOUT = 0 asked for at
 // every end question but the last.
-constexpr int kManyRuns = 30;
+constexpr int kSomeRuns = 10, kManyRuns = 30;
 std::string RunKeys(int runs) {
   std::string keys = "12ynny431\r";
   for (int run = 1; run < runs; ++run) keys += "2\r";
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
   std::string pattern = (fs::temp_directory_path() / "regstep-process-XXXXXX").string();
   const fs::path root = mkdtemp(pattern.data());
 
-  const std::string one = RunKeys(1), two = RunKeys(2), many = RunKeys(kManyRuns);
+  const std::string two = RunKeys(2), ten = RunKeys(kSomeRuns), many = RunKeys(kManyRuns);
   const int all = regstep::test::kLargestModelRecords;
   std::vector<Series> series = {
       {"start-up, End of Job at once", 0, kMainMenu, false, "", {}, {}, {}, 0},
@@ -157,9 +158,9 @@ int main(int argc, char** argv) {
       {"100 records", 100, kEndQuestion, false, "", {}, {}, {}, 0},
       {"1000 records", all, kEndQuestion, false, "", {}, {}, {}, 0},
       {"1000 records, --results", all, kEndQuestion, true, "", {}, {}, {}, 0},
-      {"100 records, 1 run", 100, kEndQuestion, false, one, {}, {}, {}, 0},
-      {"100 records, 1 run, --results", 100, kEndQuestion, true, one, {}, {}, {}, 0},
       {"100 records, 2 runs, --results", 100, kEndQuestion, true, two, {}, {}, {}, 0},
+      {"100 records, 10 runs", 100, kEndQuestion, false, ten, {}, {}, {}, 0},
+      {"100 records, 10 runs, --results", 100, kEndQuestion, true, ten, {}, {}, {}, 0},
       {"100 records, 30 runs", 100, kEndQuestion, false, many, {}, {}, {}, 0},
       {"100 records, 30 runs, --results", 100, kEndQuestion, true, many, {}, {}, {}, 0}};
   for (size_t i = 0; i < series.size(); ++i) {
@@ -169,9 +170,9 @@ int main(int argc, char** argv) {
   const Series& largest = series[3];
   const Series& largestWithResults = series[4];
   const Series& twoRuns = series[2];
-  const Series& oneRun = series[5];
-  const Series& oneRunWithResults = series[6];
-  const Series& twoRunsWithResults = series[7];
+  const Series& twoRunsWithResults = series[5];
+  const Series& someRuns = series[6];
+  const Series& someRunsWithResults = series[7];
   const Series& manyRuns = series[8];
   const Series& manyRunsWithResults = series[9];
   const std::string spare = (largest.folder / "spare.dat").string();
@@ -224,19 +225,20 @@ int main(int argc, char** argv) {
   // The results' own cost, a session's with them less the same session's
   // without. The first run of a session costs more than the others (the
   // best-subsets search of the repeat, on the same data, is the first
-  // run's), so a run's cost is the second run's: 30 runs may cost the
-  // first run and 29 times that, plus a constant, and no more.
+  // run's), so a run's cost is taken from the runs 3 to 10: 30 runs may
+  // cost the session of two runs and 28 times that, plus a constant, and
+  // no more.
   const auto resultsCost = [&](const Series& with, const Series& without) {
     return Median(with.seconds) - Median(without.seconds);
   };
-  const double first = resultsCost(oneRunWithResults, oneRun);
-  const double next = resultsCost(twoRunsWithResults, twoRuns) - first;
+  const double first = resultsCost(twoRunsWithResults, twoRuns);
+  const double next = (resultsCost(someRunsWithResults, someRuns) - first) / (kSomeRuns - 2);
   const double thirty = resultsCost(manyRunsWithResults, manyRuns);
-  const double bound = first + (kManyRuns - 1) * next;
+  const double bound = first + (kManyRuns - 2) * next;
   std::printf(
-      "results of %d runs %.1f ms, the first run's %.1f ms and %d times the next one's %.1f ms: "
-      "ratio %.2f (target 1.00 plus a constant %s)\n",
-      kManyRuns, thirty * 1e3, first * 1e3, kManyRuns - 1, next * 1e3, thirty / bound,
+      "results of %d runs %.1f ms, the first two runs' %.1f ms and %d times a later one's %.1f "
+      "ms: ratio %.2f (target 1.00 plus a constant %s)\n",
+      kManyRuns, thirty * 1e3, first * 1e3, kManyRuns - 2, next * 1e3, thirty / bound,
       thirty <= bound * 1.1 + 0.005 ? "met" : "NOT met");
   if (failures > 0) {
     std::printf(
