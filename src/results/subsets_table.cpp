@@ -72,7 +72,8 @@ std::vector<SubsetRow> SubsetRows(const RunResults& run, const BestSubsetsResult
     row->stepwiseVariables = StepVariables(st);
     row->stepwiseRSquared =
         i < run.figures.size() ? run.figures[i].rSquared : st.multipleR * st.multipleR;
-    if (row->found && row->variables == row->stepwiseVariables && i < run.figures.size()) {
+    if (fitted && row->found && row->variables == row->stepwiseVariables &&
+        i < run.figures.size()) {
       // The same model has the same figures as in the steps file (fitted
       // there along the stepping's path, here afresh: the last digits of
       // two computations may differ).

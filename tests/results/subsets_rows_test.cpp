@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "results/step_figures.hpp"
 #include "results/subsets_table.hpp"
 
 namespace regstep {
@@ -52,6 +53,28 @@ TEST(SubsetRows, TheSteppingsLastModelOfEachSizeStandsBesideTheBest) {
   EXPECT_FALSE(rows[2].found);
   EXPECT_EQ(rows[2].stepwiseVariables, "1 2 3");
   EXPECT_FALSE(rows[2].missed());
+}
+
+// A run whose observations were not kept has no figures of its steps: the
+// best subset that is the stepping's model keeps the search's own figures.
+TEST(SubsetRows, WithoutTheObservationsTheSearchsFiguresStand) {
+  RunResults run;
+  run.n = 30;
+  run.nv = 3;
+  run.syy = 2;
+  run.correlationsKnown = true;
+  for (int i = 1; i <= 3; ++i) run.correlations(i, i) = 1;
+  run.steps = {Step(1, {1}, 0.5)};
+  run.figures = {UnknownFigures(1)};
+  BestSubsetsResult best;
+  best.largestSize = 1;
+  best.complete = true;
+  best.bySize[0] = BestSubset{true, 0b01, 0.75, true};
+  const std::vector<SubsetRow> rows = SubsetRows(run, best, FittedData{}, 1.5);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].stepwiseVariables, rows[0].variables);
+  EXPECT_DOUBLE_EQ(rows[0].rSquared, 0.25);
+  EXPECT_DOUBLE_EQ(rows[0].mallowsCp, 0.75 * 2 / 1.5 - 30 + 4);
 }
 
 }  // namespace
