@@ -86,10 +86,12 @@ std::string FileFault(int code) {
 Refusal PrepareResultsFolder(const std::string& folder) {
   if (folder.empty()) return FolderRefused(folder, "no folder named");
   const std::string path = HostPath(folder);
-  if (!IsFolder(path)) {
-    file_host::FileStatus status;
-    if (file_host::StatusOf(path, status) == 0 && status.kind != file_host::FileKind::kMissing)
-      return FolderRefused(folder, "not a folder");
+  file_host::FileStatus status;
+  const bool known = file_host::StatusOf(path, status) == 0;
+  if (known && status.kind != file_host::FileKind::kFolder &&
+      status.kind != file_host::FileKind::kMissing)
+    return FolderRefused(folder, "not a folder");
+  if (!known || status.kind == file_host::FileKind::kMissing) {
     const int error = MakeFolders(path);
     if (error != 0) return FolderRefused(folder, "cannot make it (" + FileFault(error) + ")");
   }
